@@ -1,0 +1,48 @@
+#include "platform/prompter.h"
+
+namespace vtl::platform {
+
+void ScriptedPrompter::info(const QString& text, const QString& title) {
+  m_shown.push_back({Shown::Info, text, title});
+}
+
+bool ScriptedPrompter::question(const QString& text, const QString& title, bool defaultYes) {
+  m_shown.push_back({Shown::Question, text, title});
+  if (m_answers.empty()) return defaultYes;
+  const bool answer = m_answers.front();
+  m_answers.pop_front();
+  return answer;
+}
+
+QString ScriptedPrompter::chooseFile(const QString& title, const QString&, const QString&) {
+  m_shown.push_back({Shown::FileChoice, QString(), title});
+  if (m_files.empty()) return {};
+  QString path = m_files.front();
+  m_files.pop_front();
+  return path;
+}
+
+void ScriptedPrompter::answerQuestions(std::initializer_list<bool> answers) {
+  m_answers.insert(m_answers.end(), answers.begin(), answers.end());
+}
+
+void ScriptedPrompter::answerFiles(const QStringList& paths) {
+  m_files.insert(m_files.end(), paths.begin(), paths.end());
+}
+
+QStringList ScriptedPrompter::texts() const {
+  QStringList out;
+  for (const Shown& s : m_shown) out << s.text;
+  return out;
+}
+
+namespace {
+ScriptedPrompter g_silent;
+Prompter* g_current = &g_silent;
+}  // namespace
+
+Prompter& prompter() { return *g_current; }
+
+void setPrompter(Prompter* p) { g_current = p ? p : &g_silent; }
+
+}  // namespace vtl::platform
