@@ -10,6 +10,9 @@ namespace vtl::shell {
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       makeTreeCommand(),
+      makeInspectCommand(),
+      makeExtractCommand(),
+      makeInstallTpkCommand(),
   };
   return commands;
 }

@@ -35,5 +35,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
 // Command factories, one per cli_*.cpp file.
 CliCommand makeTreeCommand();
+CliCommand makeInspectCommand();
+CliCommand makeExtractCommand();
+CliCommand makeInstallTpkCommand();
 
 }  // namespace vtl::shell
