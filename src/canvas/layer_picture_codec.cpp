@@ -49,6 +49,21 @@ bool anyAlphaBelow255(const QImage& picture, int alphaByte) {
   return false;
 }
 
+// True when every pixel has alpha 255 (always for formats without alpha).
+// `picture` must be in a format preparePicture returns.
+bool isOpaque(const QImage& picture) {
+  switch (picture.format()) {
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+      return !anyAlphaBelow255(picture, kLittleEndian ? 3 : 0);
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+      return !anyAlphaBelow255(picture, 3);
+    default:
+      return !picture.hasAlphaChannel();
+  }
+}
+
 }  // namespace
 
 const char* pictureEncodingName(PictureEncoding encoding) {
@@ -61,19 +76,6 @@ const char* pictureEncodingName(PictureEncoding encoding) {
       break;
   }
   return "none";
-}
-
-bool isOpaque(const QImage& picture) {
-  switch (picture.format()) {
-    case QImage::Format_ARGB32:
-    case QImage::Format_ARGB32_Premultiplied:
-      return !anyAlphaBelow255(picture, kLittleEndian ? 3 : 0);
-    case QImage::Format_RGBA8888:
-    case QImage::Format_RGBA8888_Premultiplied:
-      return !anyAlphaBelow255(picture, 3);
-    default:
-      return !picture.hasAlphaChannel();
-  }
 }
 
 PreparedPicture preparePicture(const QImage& picture) {

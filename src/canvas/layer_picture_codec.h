@@ -3,14 +3,14 @@
 // pictures, PNG (Qt's writer) where any pixel is not fully opaque. Encoders
 // append to the caller's buffer and read the picture's own pixels where its
 // format allows, so a stream is written without a second copy of a picture.
+#include "canvas/layered_image.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QImage>
 #include <QSize>
 
 namespace vtl::canvas {
-
-enum class PictureEncoding : int { None = 0, Jpeg = 1, Png = 2 };
 
 // "none", "jpeg" or "png".
 const char* pictureEncodingName(PictureEncoding encoding);
@@ -23,10 +23,6 @@ struct PreparedPicture {
   PictureEncoding encoding = PictureEncoding::None;
 };
 PreparedPicture preparePicture(const QImage& picture);
-
-// True when every pixel has alpha 255 (always for formats without alpha).
-// `picture` must be in a format preparePicture returns.
-bool isOpaque(const QImage& picture);
 
 // Appends `picture` (as returned by preparePicture) encoded; false when the
 // encoder failed, with `out` as it was.

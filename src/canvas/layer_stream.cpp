@@ -57,7 +57,7 @@ class Encoder {
     appendInt32(m_out, colorNumber(image.backgroundColor()));
     appendInt32(m_out, image.layerCount());
     for (int i = 0; i < image.layerCount(); ++i) {
-      if (!layer(i, image.layer(i))) return {};
+      if (!appendLayer(i, image.layer(i))) return {};
     }
     appendInt32(m_out, image.objectCount());
     for (const DrawingObject& object : image.objects()) {
@@ -73,7 +73,7 @@ class Encoder {
   QString error() const { return m_error; }
 
  private:
-  bool layer(int index, const Layer& layer) {
+  bool appendLayer(int index, const Layer& layer) {
     if (!appendText(m_out, layer.name)) return failed(index, QStringLiteral("name too long"));
     appendInt32(m_out, layer.left);
     appendInt32(m_out, layer.top);
@@ -87,15 +87,19 @@ class Encoder {
       for (int i = 0; i < 4; ++i) appendInt32(m_out, 0);  // encoding, size, data length
       return true;
     }
+    if (layer.stored.matches(picture)) {
+      appendPictureHead(layer.stored.encoding, picture);
+      appendInt32(m_out, static_cast<std::int32_t>(layer.stored.data.size()));
+      m_out.append(layer.stored.data);
+      return true;
+    }
     if (!isAllowedPictureSize(picture.width(), picture.height())) {
       return failed(index, QStringLiteral("picture %1 x %2 is larger than a layer may hold")
                                .arg(picture.width())
                                .arg(picture.height()));
     }
     const PreparedPicture prepared = preparePicture(picture);
-    appendInt32(m_out, static_cast<std::int32_t>(prepared.encoding));
-    appendInt32(m_out, picture.width());
-    appendInt32(m_out, picture.height());
+    appendPictureHead(prepared.encoding, picture);
     const qsizetype lengthAt = m_out.size();
     appendInt32(m_out, 0);
     const bool encoded = prepared.encoding == PictureEncoding::Png
@@ -109,6 +113,12 @@ class Encoder {
     if (length > kMaxStreamSize) return failed(index, QStringLiteral("picture too large"));
     patchInt32(m_out, lengthAt, static_cast<std::int32_t>(length));
     return true;
+  }
+
+  void appendPictureHead(PictureEncoding encoding, const QImage& picture) {
+    appendInt32(m_out, static_cast<std::int32_t>(encoding));
+    appendInt32(m_out, picture.width());
+    appendInt32(m_out, picture.height());
   }
 
   bool failed(int index, const QString& what) {
@@ -285,13 +295,14 @@ class Decoder {
                         .arg(data.size()));
     }
     const QSize size(pictureWidth, pictureHeight);
-    layer.picture = encoding == static_cast<int>(PictureEncoding::Jpeg) ? m_jpeg.decode(data, size)
-                                                                       : decodePng(data, size);
+    const auto pictureEncoding = static_cast<PictureEncoding>(encoding);
+    layer.picture = pictureEncoding == PictureEncoding::Jpeg ? m_jpeg.decode(data, size)
+                                                             : decodePng(data, size);
     if (layer.picture.isNull()) {
       return failAt(QStringLiteral("damaged %1 picture")
-                        .arg(QLatin1String(
-                            pictureEncodingName(static_cast<PictureEncoding>(encoding)))));
+                        .arg(QLatin1String(pictureEncodingName(pictureEncoding))));
     }
+    layer.stored = {layer.picture.cacheKey(), pictureEncoding, data.toByteArray()};
     return true;
   }
 
@@ -302,6 +313,11 @@ class Decoder {
 };
 
 }  // namespace
+
+PictureEncoding streamEncoding(const Layer& layer) {
+  if (layer.stored.matches(layer.picture)) return layer.stored.encoding;
+  return preparePicture(layer.picture).encoding;
+}
 
 QByteArray encodeLayerStream(const LayeredImage& image, int jpegQuality, QString* error) {
   Encoder encoder(jpegQuality);

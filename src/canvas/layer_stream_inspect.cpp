@@ -1,16 +1,17 @@
 #include "canvas/layer_stream_inspect.h"
 
 #include "canvas/layer_picture_codec.h"
+#include "canvas/layer_stream.h"
 
 #include <QJsonArray>
 
 namespace vtl::canvas {
 namespace {
 
-QJsonObject describePicture(const QImage& picture) {
+QJsonObject describePicture(const Layer& layer) {
+  const QImage& picture = layer.picture;
   QJsonObject description{
-      {QStringLiteral("format"),
-       QLatin1String(pictureEncodingName(preparePicture(picture).encoding))}};
+      {QStringLiteral("format"), QLatin1String(pictureEncodingName(streamEncoding(layer)))}};
   if (!picture.isNull()) {
     description.insert(QStringLiteral("width"), picture.width());
     description.insert(QStringLiteral("height"), picture.height());
@@ -33,7 +34,7 @@ QJsonObject describeLayeredImage(const LayeredImage& image) {
         {QStringLiteral("height"), layer.height},
         {QStringLiteral("visible"), layer.visible},
         {QStringLiteral("transparency"), layer.transparency},
-        {QStringLiteral("picture"), describePicture(layer.picture)},
+        {QStringLiteral("picture"), describePicture(layer)},
     });
   }
   QJsonArray objects;

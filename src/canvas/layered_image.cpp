@@ -159,6 +159,7 @@ bool LayeredImage::setLayerTransparency(int index, int transparency) {
 bool LayeredImage::setLayerPicture(int index, const QImage& picture) {
   if (!isLayer(index)) return false;
   m_layers[index].picture = picture;
+  m_layers[index].stored = {};
   return true;
 }
 

@@ -23,6 +23,21 @@ inline constexpr int kMaxPictureSide = 65500;
 // True when `size` is a picture size a layer may hold (both sides positive).
 bool isAllowedPictureSize(int width, int height);
 
+enum class PictureEncoding : int { None = 0, Jpeg = 1, Png = 2 };
+
+// A layer picture's bytes as read from a stream. While the picture is
+// unchanged (the same QImage::cacheKey()) the encoder writes these bytes back
+// as they are: re-saving a loaded page costs no encode and no second JPEG loss.
+struct StoredPicture {
+  qint64 key = 0;
+  PictureEncoding encoding = PictureEncoding::None;
+  QByteArray data;
+
+  bool matches(const QImage& picture) const {
+    return !data.isEmpty() && !picture.isNull() && picture.cacheKey() == key;
+  }
+};
+
 struct Layer {
   // Arbitrary text kept with the layer (a frame keeps a whole XML record here).
   QString name;
@@ -36,6 +51,8 @@ struct Layer {
   int transparency = 255;
   // Null for an empty layer.
   QImage picture;
+  // Filled by the stream decoder; stale (and ignored) once `picture` changes.
+  StoredPicture stored;
 
   QRect rect() const { return QRect(left, top, width, height); }
 };
@@ -116,6 +133,7 @@ class LayeredImage {
   bool setLayerVisible(int index, bool visible);
   // Kept within 0..255.
   bool setLayerTransparency(int index, int transparency);
+  // Also drops the layer's stored bytes.
   bool setLayerPicture(int index, const QImage& picture);
 
   // Drawing objects, in creation order.

@@ -13,8 +13,16 @@ TEST(DescribeLayeredImage, ListsLayersWithTheirPictureEncodingAndObjectsInOrder)
   image.setBackgroundColor(QStringLiteral("1,2,3"));
   QImage alpha(8, 4, QImage::Format_ARGB32_Premultiplied);
   alpha.fill(Qt::transparent);
-  image.addLayer(Layer{QStringLiteral("<Values><V02>2</V02></Values>"), -3, 4, 16, 8, false, 77,
-                       alpha});
+  Layer layer;
+  layer.name = QStringLiteral("<Values><V02>2</V02></Values>");
+  layer.left = -3;
+  layer.top = 4;
+  layer.width = 16;
+  layer.height = 8;
+  layer.visible = false;
+  layer.transparency = 77;
+  layer.picture = alpha;
+  image.addLayer(layer);
   image.addLayer(Layer{});
   const int object = image.createObject(QStringLiteral("PageInfo1"));
   image.setObjectProperty(object, QStringLiteral("TEXT"), QStringLiteral("空白页面"));

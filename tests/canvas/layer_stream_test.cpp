@@ -212,6 +212,22 @@ TEST(LayerStream, OpaquePicturesOfAnyFormatAreStoredAsJpegAtTheGivenQuality) {
   }
 }
 
+TEST(LayerStream, ALoadedImageIsSavedBackByteForByteWithoutASecondJpegLoss) {
+  const QByteArray stream = encodeLayerStream(sample(), 90);
+  auto decoded = decode(stream);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(encodeLayerStream(*decoded, 40), stream);
+
+  // A changed picture is encoded afresh; its stale bytes are not used.
+  decoded->layer(1).picture.fill(qRgb(255, 0, 255));
+  decoded->layer(2).picture.fill(Qt::transparent);
+  const auto changed = decode(encodeLayerStream(*decoded));
+  ASSERT_TRUE(changed);
+  EXPECT_LT(meanAbsoluteError(changed->layer(1).picture, decoded->layer(1).picture), 2.0);
+  EXPECT_EQ(changed->layer(2).picture.pixel(3, 3), 0u);
+  EXPECT_EQ(changed->layer(0).stored.data, decoded->layer(0).stored.data);
+}
+
 TEST(LayerStream, TextsAreStoredAsCodePageBytesAfterTheirByteLength) {
   LayeredImage image;
   image.setLayerName(0, QStringLiteral("相册"));

@@ -130,6 +130,16 @@ TEST(LayeredImage, LayerGeometryAndTransparency) {
   EXPECT_EQ(image.layer(1).transparency, 0);
 }
 
+TEST(LayeredImage, SettingAPictureDropsTheStoredBytes) {
+  LayeredImage image = imageWithLayers();
+  QImage picture(2, 2, QImage::Format_RGB32);
+  image.layer(1).picture = picture;
+  image.layer(1).stored = {picture.cacheKey(), PictureEncoding::Jpeg, QByteArray("jpeg")};
+  ASSERT_TRUE(image.layer(1).stored.matches(image.layer(1).picture));
+  image.setLayerPicture(1, picture);
+  EXPECT_TRUE(image.layer(1).stored.data.isEmpty());
+}
+
 TEST(LayeredImage, CopiesAreIndependentValues) {
   LayeredImage original = imageWithLayers();
   original.setBackgroundColor(QColor(1, 2, 3));
