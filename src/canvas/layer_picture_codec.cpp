@@ -82,9 +82,8 @@ PreparedPicture preparePicture(const QImage& picture) {
   if (picture.isNull()) return {};
   PreparedPicture prepared{picture, PictureEncoding::Jpeg};
   if (turboPixelFormat(picture.format()) < 0) {
-    prepared.image = picture.convertToFormat(picture.hasAlphaChannel()
-                                                 ? QImage::Format_ARGB32_Premultiplied
-                                                 : QImage::Format_RGB32);
+    prepared.image = picture.convertToFormat(
+        picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   }
   if (!isOpaque(prepared.image)) prepared.encoding = PictureEncoding::Png;
   return prepared;

@@ -63,7 +63,9 @@ class Encoder {
     for (const DrawingObject& object : image.objects()) {
       appendInt32(m_out, static_cast<std::int32_t>(object.properties().size()));
       for (const auto& [key, value] : object.properties()) {
-        if (!appendText(m_out, key) || !appendText(m_out, value)) return fail(QStringLiteral("text too long"));
+        if (!appendText(m_out, key) || !appendText(m_out, value)) {
+          return fail(QStringLiteral("text too long"));
+        }
       }
     }
     if (m_out.size() > kMaxStreamSize) return fail(QStringLiteral("stream longer than 2 GB"));
@@ -145,8 +147,7 @@ class Decoder {
   explicit Decoder(const QByteArray& stream) : m_data(stream) {}
 
   std::optional<LayeredImage> run() {
-    if (m_data.size() < kLayerStreamSignatureSize ||
-        !m_data.startsWith(layerStreamSignature())) {
+    if (m_data.size() < kLayerStreamSignatureSize || !m_data.startsWith(layerStreamSignature())) {
       return fail(QStringLiteral("not a layered-image stream (wrong signature)"));
     }
     m_pos = kLayerStreamSignatureSize;

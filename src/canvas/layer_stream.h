@@ -18,9 +18,10 @@ inline constexpr int kLayerStreamVersion = 1;
 // The stream of `image`. Each picture is stored as a JPEG at `jpegQuality`
 // (1..100) when opaque, as a PNG when any pixel has alpha below 255, and not
 // at all when null; a picture unchanged since it was decoded is stored with
-// the bytes it was decoded from (Layer::stored), whatever the quality. Returns an empty array (and the reason in `error`) when
-// a picture is larger than a layer may hold, an encoder fails, or the stream
-// would not fit a 32-bit length.
+// the bytes it was decoded from (Layer::stored), whatever the quality.
+// Returns an empty array (and the reason in `error`) when a picture is larger
+// than a layer may hold, an encoder fails, or the stream would not fit a
+// 32-bit length.
 QByteArray encodeLayerStream(const LayeredImage& image, int jpegQuality = 90,
                              QString* error = nullptr);
 

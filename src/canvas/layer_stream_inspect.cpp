@@ -42,7 +42,8 @@ QJsonObject describeLayeredImage(const LayeredImage& image) {
     const DrawingObject& object = image.object(i);
     QJsonArray properties;
     for (const auto& [key, value] : object.properties()) {
-      properties.append(QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
+      properties.append(
+          QJsonObject{{QStringLiteral("key"), key}, {QStringLiteral("value"), value}});
     }
     objects.append(QJsonObject{
         {QStringLiteral("index"), i},

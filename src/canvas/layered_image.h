@@ -3,6 +3,7 @@
 // ordered stack of layers (layer 0 is the background) plus named drawing
 // objects that serve as on-screen guides. A plain value type: copies are cheap
 // because QImage shares its pixels until one side writes.
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QList>

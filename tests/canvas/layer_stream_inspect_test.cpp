@@ -45,7 +45,8 @@ TEST(DescribeLayeredImage, ListsLayersWithTheirPictureEncodingAndObjectsInOrder)
         {"key": "NAME", "value": "PageInfo1"},
         {"key": "TEXT", "value": "空白页面"},
         {"key": "KIND", "value": "6"}]}
-    ]})").object();
+    ]})")
+                                   .object();
   ASSERT_FALSE(expected.isEmpty());
   EXPECT_EQ(describeLayeredImage(image), expected)
       << QJsonDocument(describeLayeredImage(image)).toJson().toStdString();

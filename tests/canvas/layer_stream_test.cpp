@@ -22,8 +22,8 @@ QImage photo(int width, int height) {
   QImage picture(width, height, QImage::Format_RGB32);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height,
-                                  128 + int(100 * std::sin((x + y) / 9.0))));
+      picture.setPixel(
+          x, y, qRgb(x * 255 / width, y * 255 / height, 128 + int(100 * std::sin((x + y) / 9.0))));
     }
   }
   return picture;
@@ -35,8 +35,9 @@ QImage translucent(int width, int height) {
   QImage picture(width, height, QImage::Format_ARGB32);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      picture.setPixel(x, y, qRgba((x * 37) & 255, (y * 11) & 255, (x ^ y) & 255,
-                                   (x + y * width) * 255 / (width * height - 1)));
+      picture.setPixel(x, y,
+                       qRgba((x * 37) & 255, (y * 11) & 255, (x ^ y) & 255,
+                             (x + y * width) * 255 / (width * height - 1)));
     }
   }
   return picture;
@@ -235,8 +236,8 @@ TEST(LayerStream, TextsAreStoredAsCodePageBytesAfterTheirByteLength) {
   image.setObjectProperty(object, QStringLiteral("TEXT"), QStringLiteral("扉页"));
   const QByteArray stream = encodeLayerStream(image);
 
-  QByteArray expected = layerStreamSignature() + le32(1) + le32(255 + 256 * 255 + 65536 * 255) +
-                        le32(1);
+  QByteArray expected =
+      layerStreamSignature() + le32(1) + le32(255 + 256 * 255 + 65536 * 255) + le32(1);
   expected += le32(4) + vtl::platform::toCodePage(QStringLiteral("相册"));
   for (const int field : {0, 0, 0, 0, 1, 255, 0, 0, 0, 0}) expected += le32(field);
   expected += le32(1) + le32(2);  // one object, two properties
@@ -303,8 +304,9 @@ TEST(LayerStreamDecoder, RefusesUnknownVersionsWithAClearText) {
   const QByteArray stream = backgroundOnlyStream();
   QString error;
   EXPECT_FALSE(decodeLayerStream(patched(stream, kVersion, 2), &error));
-  EXPECT_EQ(error, QStringLiteral(
-                       "layered-image stream version 2 is newer than this program reads (up to 1)"));
+  EXPECT_EQ(
+      error,
+      QStringLiteral("layered-image stream version 2 is newer than this program reads (up to 1)"));
   EXPECT_FALSE(decode(patched(stream, kVersion, 0)));
   EXPECT_FALSE(decode(patched(stream, kVersion, -1)));
 }
@@ -370,9 +372,9 @@ TEST(LayerStreamDecoder, RefusesImpossibleObjectRecords) {
       le32(1) + le32(0x7fffffff),
       le32(1) + le32(1) + key + le32(-1),
       le32(1) + le32(1) + key + le32(2) + "2",
-      le32(1) + le32(1) + le32(0) + value,                            // empty key
-      le32(1) + le32(2) + key + value + le32(4) + "kind" + value,     // repeated key
-      le32(2) + le32(1) + key + value,                                // second object missing
+      le32(1) + le32(1) + le32(0) + value,                         // empty key
+      le32(1) + le32(2) + key + value + le32(4) + "kind" + value,  // repeated key
+      le32(2) + le32(1) + key + value,                             // second object missing
   };
   for (const QByteArray& tail : cases) {
     EXPECT_FALSE(decode(head + tail)) << tail.toHex().toStdString();

@@ -52,10 +52,10 @@ TEST(LayeredImage, NewBlankImageLeavesOneBackgroundFilledWithTheBackgroundColour
   EXPECT_EQ(picture.pixel(599, 199), qRgb(10, 20, 30));
   EXPECT_EQ(image.findObject(QStringLiteral("Margin")), 0);  // guides are not layers
 
-  for (const QSize bad : {QSize(0, 10), QSize(10, -1), QSize(kMaxPictureSide + 1, 1),
-                          QSize(20000, 20000)}) {
-    EXPECT_FALSE(image.newBlankImage(bad.width(), bad.height())) << bad.width() << "x"
-                                                                 << bad.height();
+  for (const QSize bad :
+       {QSize(0, 10), QSize(10, -1), QSize(kMaxPictureSide + 1, 1), QSize(20000, 20000)}) {
+    EXPECT_FALSE(image.newBlankImage(bad.width(), bad.height()))
+        << bad.width() << "x" << bad.height();
     EXPECT_EQ(image.width(), 600);
   }
 }
@@ -67,10 +67,16 @@ TEST(LayeredImage, BackgroundColourTextIsThreeValuesFrom0To255) {
     QRgb rgb;
   };
   const Case cases[] = {
-      {"255,255,255", true, qRgb(255, 255, 255)}, {"0,0,0", true, qRgb(0, 0, 0)},
-      {" 200, 150 ,100 ", true, qRgb(200, 150, 100)}, {"1,2", false, 0},
-      {"1,2,3,4", false, 0}, {"256,0,0", false, 0}, {"-1,0,0", false, 0},
-      {"a,b,c", false, 0}, {"", false, 0}, {"1,,3", false, 0},
+      {"255,255,255", true, qRgb(255, 255, 255)},
+      {"0,0,0", true, qRgb(0, 0, 0)},
+      {" 200, 150 ,100 ", true, qRgb(200, 150, 100)},
+      {"1,2", false, 0},
+      {"1,2,3,4", false, 0},
+      {"256,0,0", false, 0},
+      {"-1,0,0", false, 0},
+      {"a,b,c", false, 0},
+      {"", false, 0},
+      {"1,,3", false, 0},
   };
   for (const Case& c : cases) {
     LayeredImage image;
@@ -169,18 +175,22 @@ TEST(DrawingObjects, UnknownOrEmptyNamesAreNotFound) {
 TEST(DrawingObjects, SetReplacesAKeyWithoutRegardToCaseAndKeepsTheOrder) {
   LayeredImage image;
   const int margin = image.createObject(QStringLiteral("Margin"));
-  for (const auto& [key, value] : {std::pair{"KIND", "2"}, {"PenColor", "200,200,200"},
-                                   {"TRANSPARENCY", "200"}, {"VISIBLE", "1"}}) {
-    ASSERT_TRUE(image.setObjectProperty(margin, QString::fromLatin1(key),
-                                        QString::fromLatin1(value)));
+  for (const auto& [key, value] : {std::pair{"KIND", "2"},
+                                   {"PenColor", "200,200,200"},
+                                   {"TRANSPARENCY", "200"},
+                                   {"VISIBLE", "1"}}) {
+    ASSERT_TRUE(
+        image.setObjectProperty(margin, QString::fromLatin1(key), QString::fromLatin1(value)));
   }
   EXPECT_TRUE(image.setObjectProperty(margin, QStringLiteral("PENCOLOR"), QStringLiteral("1,2,3")));
   EXPECT_TRUE(image.setObjectProperty(margin, QStringLiteral("visible"), QStringLiteral("0")));
   EXPECT_FALSE(image.setObjectProperty(margin, QString(), QStringLiteral("x")));
 
-  const QList<DrawingObject::Property> expected = {
-      {"NAME", "Margin"}, {"KIND", "2"}, {"PenColor", "1,2,3"}, {"TRANSPARENCY", "200"},
-      {"VISIBLE", "0"}};
+  const QList<DrawingObject::Property> expected = {{"NAME", "Margin"},
+                                                   {"KIND", "2"},
+                                                   {"PenColor", "1,2,3"},
+                                                   {"TRANSPARENCY", "200"},
+                                                   {"VISIBLE", "0"}};
   EXPECT_EQ(image.object(margin).properties(), expected);
   EXPECT_EQ(image.objectProperty(margin, QStringLiteral("pencolor")), QStringLiteral("1,2,3"));
   EXPECT_EQ(image.objectProperty(margin, QStringLiteral("TEXT")), QString());
