@@ -19,7 +19,7 @@ struct SectionPlace {
 
 // Where a section lies, every size checked against the file.
 std::optional<SectionPlace> locateSection(BinaryReader& reader, const QString& section) {
-  if (reader.size() <= 0 || !reader.startsWith(QByteArray(kTemplateMagic))) return std::nullopt;
+  if (!reader.startsWith(QByteArray(kTemplateMagic))) return std::nullopt;
   const QString name = section.toUpper();
   if (name != QLatin1String("PRE") && name != QLatin1String("LYR")) return std::nullopt;
   const auto preview = reader.sizeAt(kTemplatePreviewSizeOffset, kTemplatePreviewOffset);
