@@ -37,16 +37,25 @@ TEST(TemplateListing, FilterRule) {
     int askedKind, filter;      // the browser's request
     bool listed;
   } cases[] = {
-      {3, 1, 3, 1, 3, true},                              // exactly the frame count asked for
-      {3, 1, 2, 1, 3, false},   {3, 1, 4, 1, 3, false},   // below 11 the count must match exactly
-      {3, 2, 3, 1, 3, false},                             // other kind
-      {3, 1, 0, 1, 0, true},    {3, 1, 12, 1, 11, true},  // 11 stands for more than ten
-      {3, 1, 11, 1, 11, true},  {3, 1, 10, 1, 11, false},
-      {3, 2, 12, 1, 11, false}, {3, 1, 12, 1, 10, false},  // 10 is an exact count
-      {3, 1, 12, 1, 13, false},                            // above 10: F or more
-      {3, 1, 13, 1, 13, true},  {3, 7, 5, 1, -1, true},    // no filter: kind is not tested
-      {3, 1, 5, 9, -1, true},   {2, 1, 3, 1, 3, false},    // only version 3
-      {4, 1, 3, 1, -1, false},  {-1, 1, 3, 1, -1, false},
+      // clang-format off
+      {3, 1, 3, 1, 3, true},     // exactly the frame count asked for
+      {3, 1, 2, 1, 3, false},
+      {3, 1, 4, 1, 3, false},    // below 11 the count must match exactly
+      {3, 2, 3, 1, 3, false},    // other kind
+      {3, 1, 0, 1, 0, true},
+      {3, 1, 12, 1, 11, true},   // 11 stands for more than ten
+      {3, 1, 11, 1, 11, true},
+      {3, 1, 10, 1, 11, false},
+      {3, 2, 12, 1, 11, false},
+      {3, 1, 12, 1, 10, false},  // 10 is an exact count
+      {3, 1, 12, 1, 13, false},  // above 10: F or more
+      {3, 1, 13, 1, 13, true},
+      {3, 7, 5, 1, -1, true},    // no filter: kind is not tested
+      {3, 1, 5, 9, -1, true},
+      {2, 1, 3, 1, 3, false},    // only version 3
+      {4, 1, 3, 1, -1, false},
+      {-1, 1, 3, 1, -1, false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TemplatePassesFilter(header(c.version, c.kind, c.frames), c.askedKind, c.filter),
