@@ -3,9 +3,9 @@
 #include "canvas/layer_stream_signature.h"
 #include "platform/atomic_file.h"
 #include "platform/binary_file.h"
+#include "template/template_writer.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 namespace vtl::album {
@@ -18,14 +18,6 @@ constexpr char kStoredStreamSignature[] = "VANTORELALBUM";
 constexpr int kSlot = canvas::kLayerStreamSignatureSize;
 static_assert(sizeof(kStoredStreamSignature) == kSlot + 1);
 
-bool fitsInt32(const QByteArray& bytes) {
-  return bytes.size() <= std::numeric_limits<std::int32_t>::max();
-}
-
-bool writeAll(QIODevice& out, const char* data, qint64 size) {
-  return size == 0 || out.write(data, size) == size;
-}
-
 // The preview size of a page file, checked against the file.
 std::optional<std::int32_t> previewSize(BinaryReader& reader) {
   if (!reader.startsWith(QByteArray(kPageFileMagic))) return std::nullopt;
@@ -36,22 +28,10 @@ std::optional<std::int32_t> previewSize(BinaryReader& reader) {
 
 bool WritePageFile(const QString& path, const QByteArray& previewJpeg,
                    const QByteArray& layerStream) {
-  if (!fitsInt32(previewJpeg) || !fitsInt32(layerStream)) return false;
   return platform::replaceFileAtomically(path, [&](QIODevice& out) {
-    QByteArray head(kPageFileMagic);
-    platform::appendInt32(head, static_cast<std::int32_t>(previewJpeg.size()));
-    QByteArray layersSize;
-    platform::appendInt32(layersSize, static_cast<std::int32_t>(layerStream.size()));
-    if (!writeAll(out, head.constData(), head.size()) ||
-        !writeAll(out, previewJpeg.constData(), previewJpeg.size()) ||
-        !writeAll(out, layersSize.constData(), layersSize.size())) {
-      return false;
-    }
-    if (layerStream.size() <= kSlot) {
-      return writeAll(out, layerStream.constData(), layerStream.size());
-    }
-    return writeAll(out, kStoredStreamSignature, kSlot) &&
-           writeAll(out, layerStream.constData() + kSlot, layerStream.size() - kSlot);
+    const QByteArray magic(kPageFileMagic);
+    return out.write(magic) == magic.size() && templates::writeSizedSection(out, previewJpeg) &&
+           templates::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
   });
 }
 

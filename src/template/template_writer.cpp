@@ -19,21 +19,33 @@ constexpr char kStoredStreamSignature[] = "VANTORELTEMPL";
 constexpr int kSlot = canvas::kLayerStreamSignatureSize;
 static_assert(sizeof(kStoredStreamSignature) == kSlot + 1);
 
-bool fitsInt32(const QByteArray& bytes) {
-  return bytes.size() <= std::numeric_limits<std::int32_t>::max();
-}
-
 bool writeAll(QIODevice& out, const char* data, qint64 size) {
   return size == 0 || out.write(data, size) == size;
 }
 
+bool writeSize(QIODevice& out, qsizetype size) {
+  if (size > std::numeric_limits<std::int32_t>::max()) return false;
+  QByteArray field;
+  appendInt32(field, static_cast<std::int32_t>(size));
+  return writeAll(out, field.constData(), field.size());
+}
+
 }  // namespace
+
+bool writeSizedSection(QIODevice& out, const QByteArray& bytes) {
+  return writeSize(out, bytes.size()) && writeAll(out, bytes.constData(), bytes.size());
+}
+
+bool writeLayerStreamSection(QIODevice& out, const QByteArray& stream,
+                             const char* storedSignature) {
+  if (stream.size() <= kSlot) return writeSizedSection(out, stream);
+  return writeSize(out, stream.size()) && writeAll(out, storedSignature, kSlot) &&
+         writeAll(out, stream.constData() + kSlot, stream.size() - kSlot);
+}
 
 bool WriteTemplateFile(const QString& path, const TemplateHeader& header, const QByteArray& preview,
                        const QByteArray& layerStream) {
-  if (header.name.size() > kTemplateNameSize || !fitsInt32(preview) || !fitsInt32(layerStream)) {
-    return false;
-  }
+  if (header.name.size() > kTemplateNameSize) return false;
   QByteArray head(kTemplateMagic);
   appendInt32(head, 0);
   head.append(header.name);
@@ -44,21 +56,9 @@ bool WriteTemplateFile(const QString& path, const TemplateHeader& header, const 
   appendInt32(head, header.frameCount);
   appendInt32(head, 0);
   appendInt32(head, 0);
-  appendInt32(head, static_cast<std::int32_t>(preview.size()));
-  QByteArray layersSize;
-  appendInt32(layersSize, static_cast<std::int32_t>(layerStream.size()));
-
   return platform::replaceFileAtomically(path, [&](QIODevice& out) {
-    if (!writeAll(out, head.constData(), head.size()) ||
-        !writeAll(out, preview.constData(), preview.size()) ||
-        !writeAll(out, layersSize.constData(), layersSize.size())) {
-      return false;
-    }
-    if (layerStream.size() <= kSlot) {
-      return writeAll(out, layerStream.constData(), layerStream.size());
-    }
-    return writeAll(out, kStoredStreamSignature, kSlot) &&
-           writeAll(out, layerStream.constData() + kSlot, layerStream.size() - kSlot);
+    return writeAll(out, head.constData(), head.size()) && writeSizedSection(out, preview) &&
+           writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
   });
 }
 
