@@ -1,0 +1,70 @@
+#include "album/page_file_container.h"
+
+#include "canvas/layer_stream_signature.h"
+#include "platform/atomic_file.h"
+#include "platform/binary_file.h"
+#include "template/template_writer.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace vtl::album {
+namespace {
+
+using platform::BinaryReader;
+
+// What a page file keeps in place of the stream's own signature.
+constexpr char kStoredStreamSignature[] = "VANTORELALBUM";
+constexpr int kSlot = canvas::kLayerStreamSignatureSize;
+static_assert(sizeof(kStoredStreamSignature) == kSlot + 1);
+
+// The preview size of a page file, checked against the file.
+std::optional<std::int32_t> previewSize(BinaryReader& reader) {
+  if (!reader.startsWith(QByteArray(kPageFileMagic))) return std::nullopt;
+  return reader.sizeAt(kPagePreviewSizeOffset, kPagePreviewOffset);
+}
+
+}  // namespace
+
+bool WritePageFile(const QString& path, const QByteArray& previewJpeg,
+                   const QByteArray& layerStream) {
+  return platform::replaceFileAtomically(path, [&](QIODevice& out) {
+    const QByteArray magic(kPageFileMagic);
+    return out.write(magic) == magic.size() && templates::writeSizedSection(out, previewJpeg) &&
+           templates::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
+  });
+}
+
+bool ReadPagePreview(const QString& path, QByteArray& bytes) {
+  BinaryReader reader(path);
+  const auto size = previewSize(reader);
+  if (!size) return false;
+  auto preview = reader.bytesAt(kPagePreviewOffset, *size);
+  if (!preview) return false;
+  bytes = std::move(*preview);
+  return true;
+}
+
+bool ReadPagePart(const QString& path, const QString& part, QByteArray& bytes) {
+  if (part.toUpper() != QLatin1String("THUMB")) return false;
+  QByteArray preview;
+  if (!ReadPagePreview(path, preview) || preview.isEmpty()) return false;
+  bytes = std::move(preview);
+  return true;
+}
+
+bool ReadPageLayerStream(const QString& path, QByteArray& bytes) {
+  BinaryReader reader(path);
+  const auto preview = previewSize(reader);
+  if (!preview) return false;
+  const qint64 sizeOffset = kPagePreviewOffset + *preview;
+  const auto size = reader.sizeAt(sizeOffset, sizeOffset + 4);
+  if (!size) return false;
+  auto stream = reader.bytesAt(sizeOffset + 4, *size);
+  if (!stream) return false;
+  if (stream->size() > kSlot) stream->replace(0, kSlot, canvas::layerStreamSignature());
+  bytes = std::move(*stream);
+  return true;
+}
+
+}  // namespace vtl::album
