@@ -1,10 +1,9 @@
 #include "album/album_info_xml.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "album/xml_helpers.h"
 
@@ -15,26 +14,96 @@ const QString kSpreadPrefix = QStringLiteral("TempLateINDEX");
 
 QString number(int value) { return QString::number(value); }
 
-// The first element of each "TempLateINDEX" + n name, in document order: the
-// same element GetChildText would find, but one walk for all spreads instead
-// of one per spread.
-QHash<QString, pugi::xml_node> firstSpreadElements(const pugi::xml_document& document) {
-  QHash<QString, pugi::xml_node> found;
-  const QByteArray prefix = kSpreadPrefix.toUtf8();
-  for (pugi::xml_node node = document.first_child(); node;) {
-    if (node.type() == pugi::node_element &&
-        std::strncmp(node.name(), prefix.constData(), static_cast<size_t>(prefix.size())) == 0) {
-      const QString name = QString::fromUtf8(node.name());
-      if (!found.contains(name)) found.insert(name, node);
+// The spread index named by an element, or -1: "TempLateINDEX" + the index
+// as written (decimal, no leading zeros), below `count`.
+int spreadIndexOf(const char* name, int count) {
+  static const QByteArray prefix = kSpreadPrefix.toUtf8();
+  if (std::strncmp(name, prefix.constData(), static_cast<size_t>(prefix.size())) != 0) return -1;
+  const char* digits = name + prefix.size();
+  const size_t length = std::strlen(digits);
+  if (length == 0 || length > 9 || (length > 1 && digits[0] == '0')) return -1;
+  int index = 0;
+  for (const char* c = digits; *c; ++c) {
+    if (*c < '0' || *c > '9') return -1;
+    index = index * 10 + (*c - '0');
+  }
+  return index < count ? index : -1;
+}
+
+QString& spreadField(SpreadEntry& entry, int field) {
+  switch (field) {
+    case 0: return entry.TemplateLeft;
+    case 1: return entry.TemplateRight;
+    case 2: return entry.PageFile;
+    case 3: return entry.UsedFiles;
+    default: return entry.CheckResult;
+  }
+}
+
+// Fills the spreads in one walk over the document. Each spread is the first
+// "TempLateINDEX" + i element in document order, and each of its values the
+// first descendant of that name: the elements GetChildText would find. One
+// search per spread would cost spreads x document size on a file whose spread
+// elements nest, so the walk keeps the open spread elements on a stack instead,
+// and takes a value element's own text (a value written by the program holds
+// nothing else) so that nested values are not copied once per spread.
+void readSpreads(const pugi::xml_document& document, std::vector<SpreadEntry>& pages) {
+  static const char* const kFields[] = {"TemplateID0", "TemplateID1", "PagefileName",
+                                        "PageUsedfile", "CheckResult"};
+  constexpr int kFieldCount = 5;
+  const int count = static_cast<int>(pages.size());
+  std::vector<bool> seen(pages.size(), false);
+  struct Open {
+    pugi::xml_node node;
+    int index;
+  };
+  std::vector<Open> open;
+  // open[lacking[f]..] have no value f yet: a spread opened later than one
+  // lacking f cannot have seen f either, so the lacking ones are the innermost.
+  size_t lacking[kFieldCount] = {};
+
+  auto enter = [&](const pugi::xml_node& node) {
+    if (node.type() != pugi::node_element) return;
+    for (int f = 0; f < kFieldCount; ++f) {
+      if (lacking[f] >= open.size() || std::strcmp(node.name(), kFields[f]) != 0) continue;
+      const QString text = OwnText(node);
+      for (size_t k = lacking[f]; k < open.size(); ++k) {
+        spreadField(pages[static_cast<size_t>(open[k].index)], f) = text;
+      }
+      lacking[f] = open.size();
     }
-    if (node.first_child()) {
-      node = node.first_child();
+    const int index = spreadIndexOf(node.name(), count);
+    if (index >= 0 && !seen[static_cast<size_t>(index)]) {
+      seen[static_cast<size_t>(index)] = true;
+      open.push_back({node, index});
+    }
+  };
+  auto leave = [&](const pugi::xml_node& node) {
+    if (open.empty() || open.back().node != node) return;
+    open.pop_back();
+    for (size_t& mark : lacking) mark = std::min(mark, open.size());
+  };
+
+  pugi::xml_node node = document.first_child();
+  while (node) {
+    enter(node);
+    if (const pugi::xml_node child = node.first_child()) {
+      node = child;
       continue;
     }
-    while (node && !node.next_sibling()) node = node.parent();
-    if (node) node = node.next_sibling();
+    for (;;) {
+      leave(node);
+      if (const pugi::xml_node next = node.next_sibling()) {
+        node = next;
+        break;
+      }
+      node = node.parent();
+      if (!node || node.type() == pugi::node_document) {
+        node = pugi::xml_node();
+        break;
+      }
+    }
   }
-  return found;
 }
 
 }  // namespace
@@ -111,18 +180,8 @@ bool ReadAlbumInfo(const QString& xmlText, AlbumRecord& record) {
   read.PageCount = std::clamp(integer("ALbumPageCount"), 0, kMaxSpreadCount);
   read.SourceId = integer("ALbumSourceID");
 
-  const QHash<QString, pugi::xml_node> spreads = firstSpreadElements(document);
   read.Pages.assign(static_cast<size_t>(read.PageCount), SpreadEntry{});
-  for (int i = 0; i < read.PageCount; ++i) {
-    const pugi::xml_node spread = spreads.value(kSpreadPrefix + QString::number(i));
-    if (!spread) continue;
-    SpreadEntry& entry = read.Pages[static_cast<size_t>(i)];
-    entry.TemplateLeft = GetChildText(spread, QStringLiteral("TemplateID0"), QString());
-    entry.TemplateRight = GetChildText(spread, QStringLiteral("TemplateID1"), QString());
-    entry.PageFile = GetChildText(spread, QStringLiteral("PagefileName"), QString());
-    entry.UsedFiles = GetChildText(spread, QStringLiteral("PageUsedfile"), QString());
-    entry.CheckResult = GetChildText(spread, QStringLiteral("CheckResult"), QString());
-  }
+  readSpreads(document, read.Pages);
   record = std::move(read);
   return true;
 }

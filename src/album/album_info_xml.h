@@ -22,7 +22,9 @@ QString BuildAlbumInfoXml(const AlbumRecord& record);
 // the document, numbers by the leading-number rule, missing elements as 0,
 // "AlbumCOVERID" as "0" and "AlbumName" as "". PhotoCount is not read and keeps
 // its value. Pages gets PageCount entries (clamped to 0..kMaxSpreadCount); an
-// entry whose "TempLateINDEX" element is missing has empty texts.
+// entry whose "TempLateINDEX" element is missing has empty texts. Each entry
+// value is the own text of the first element of its name below the spread
+// element; the cost stays linear in the document however its elements nest.
 // False, with `record` untouched, when the text does not parse.
 bool ReadAlbumInfo(const QString& xmlText, AlbumRecord& record);
 

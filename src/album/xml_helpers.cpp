@@ -104,6 +104,14 @@ QString NodeText(const pugi::xml_node& node) {
   return QString::fromStdString(text);
 }
 
+QString OwnText(const pugi::xml_node& node) {
+  std::string text;
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+  }
+  return QString::fromStdString(text);
+}
+
 QString NodeText(const pugi::xpath_node& node) {
   if (node.attribute()) return QString::fromUtf8(node.attribute().value());
   return NodeText(node.node());

@@ -24,6 +24,8 @@ bool SetElementAttribute(pugi::xml_node node, const QString& name, const QString
 // CDATA below it in document order; for an attribute or a text node, its value.
 QString NodeText(const pugi::xml_node& node);
 QString NodeText(const pugi::xpath_node& node);
+// Only the text and CDATA children of the node itself, in order.
+QString OwnText(const pugi::xml_node& node);
 
 // Text of the first descendant element that ".//" + `name` selects, names
 // matched exactly; `defaultText` when there is none or `name` is not a plain

@@ -164,6 +164,31 @@ TEST(AlbumInfoXml, MissingElementsTakeTheirDefaults) {
   EXPECT_EQ(read.Pages[4].TemplateRight, QStringLiteral("z"));
 }
 
+TEST(AlbumInfoXml, SpreadValuesAreTheFirstOfTheirNameBelowTheFirstSpreadElement) {
+  const QString xml = QStringLiteral(
+      "<AlbumInfo><ALbumPageCount>4</ALbumPageCount><TempLates>"
+      // Spread 1 nests inside spread 0: both find the TemplateID1 inside spread
+      // 1, spread 0 keeps its own TemplateID0 and spread 1 never sees CheckResult.
+      "<TempLateINDEX0><TemplateID0>a0</TemplateID0>"
+      "  <TempLateINDEX1><TemplateID0>a1</TemplateID0><x><TemplateID1>deep</TemplateID1></x>"
+      "  </TempLateINDEX1>"
+      "  <CheckResult>c0</CheckResult>"
+      "</TempLateINDEX0>"
+      "<TempLateINDEX2>mixed<PagefileName>p<b>ignored</b>2</PagefileName></TempLateINDEX2>"
+      "<TempLateINDEX2><PagefileName>second</PagefileName></TempLateINDEX2>"
+      "<TempLateINDEX03><PagefileName>not 3</PagefileName></TempLateINDEX03>"
+      "<TempLateINDEX4><PagefileName>beyond the count</PagefileName></TempLateINDEX4>"
+      "</TempLates></AlbumInfo>");
+  AlbumRecord read;
+  ASSERT_TRUE(ReadAlbumInfo(xml, read));
+  ASSERT_EQ(read.Pages.size(), 4u);
+  EXPECT_EQ(read.Pages[0], (SpreadEntry{{}, {}, QStringLiteral("a0"), QStringLiteral("deep"),
+                                        QStringLiteral("c0")}));
+  EXPECT_EQ(read.Pages[1], (SpreadEntry{{}, {}, QStringLiteral("a1"), QStringLiteral("deep"), {}}));
+  EXPECT_EQ(read.Pages[2], (SpreadEntry{QStringLiteral("p2"), {}, {}, {}, {}}));
+  EXPECT_EQ(read.Pages[3], SpreadEntry{});
+}
+
 TEST(AlbumInfoXml, SpreadCountFromADamagedFileIsBounded) {
   const struct {
     const char* count;
