@@ -75,6 +75,7 @@ QByteArray templateBytes(const QString& folder, const QString& name, int frames)
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   if (argc != 2) {
     std::fprintf(stderr, "usage: make_fixtures FOLDER\n");

@@ -5,7 +5,9 @@
 run --help
 expect_code 0 "--help"
 for command in tree inspect extract install-tpk; do
-  expect_out "$command" "--help lists $command"
+  expect_out "  $command" "--help lists $command"
+done
+for command in tree inspect extract install-tpk; do
   run "$command" --help
   expect_code 0 "$command --help"
   expect_out "usage: vtl $command" "$command --help"
