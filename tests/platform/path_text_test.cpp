@@ -104,3 +104,14 @@ TEST(PathText, EnsureFolderPathCreatesEveryMissingLevel) {
   dir.write(QStringLiteral("file"), "x");
   EXPECT_FALSE(EnsureFolderPath(dir.path(QStringLiteral("file/sub"))));
 }
+
+#include "platform/rounding.h"
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour) {
+  EXPECT_EQ(roundHalfEven(0.5), 0);
+  EXPECT_EQ(roundHalfEven(1.5), 2);
+  EXPECT_EQ(roundHalfEven(2.5), 2);
+  EXPECT_EQ(roundHalfEven(-2.5), -2);
+  EXPECT_EQ(roundHalfEven(2.51), 3);
+  EXPECT_EQ(roundHalfEven(-0.4), 0);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The open album as the editor works on it: the record, its folder, the spread
+// on the canvas and the editor's selection and options. One instance lives as
+// long as the program (or a `vtl` command); the windows only show it. Every
+// operation of the editor takes it by reference; it is touched on one thread.
+#include "album/album_record.h"
+#include "canvas/layered_image.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace vtl::editor {
+
+// Tool-panel options read when photos are placed.
+struct EditorOptions {
+  bool autoColour = false;      // "自动优化色彩": new frames get colour optimisation
+  bool autoSkin = false;        // "自动优化肤色": new frames get skin-tone optimisation
+  bool hideUsedPhotos = false;  // "隐藏已经使用的照片"
+};
+
+// One thumbnail of the page strip.
+struct StripItem {
+  QByteArray preview;  // the spread's JPEG preview, as stored in its page file
+  QString caption;     // "封底 | 封面", "扉页 | 2", "3 | 4", ...
+};
+
+struct AlbumSession {
+  album::AlbumRecord record;  // record.Name is the open album's name; "" when none is open
+  QString albumFolder;        // the album's folder, native form, no trailing separator
+  int currentSpread = -1;     // the spread on the canvas; -1 when none
+  canvas::LayeredImage canvas;        // the spread being edited, two pages wide
+  canvas::LayeredImage photoHolding;  // photos kept from frames a template replaced
+  int selectedFrame = 0;      // 0 when none
+  int selectedSide = 0;       // the page the user works on: 0 left, 1 right
+  double displayScale = 1.0;  // output pixels per canvas pixel
+  QString tool;               // the editor's tool, e.g. "MOVELAYER"
+  bool guidesVisible = true;  // off while a preview is rendered
+  EditorOptions options;
+  std::vector<StripItem> strip;  // one per spread, in book order
+
+  bool isOpen() const { return !record.Name.isEmpty(); }
+  // One page in canvas pixels; the spread is two pages wide.
+  int pageWidth() const { return record.Width; }
+  int pageHeight() const { return record.Height; }
+  // Native paths inside the album folder.
+  QString imageFolder() const { return albumFolder + QStringLiteral("/image"); }
+  QString pageFolder() const { return albumFolder + QStringLiteral("/page"); }
+  // The page file of spread i (its stored relative name made native); "" when
+  // there is no such spread.
+  QString pageFilePath(int spread) const;
+  // The album file: folder + "/" + name + ".alb".
+  QString albumFilePath() const;
+};
+
+}  // namespace vtl::editor
