@@ -145,10 +145,10 @@ bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
   const QSize photo = isQuarterTurned(record) ? fileSize.transposed() : fileSize;
 
   QRect box = record.number(kFrameCoversBox) == 1 ? image.layerRect(BoxLayer(frame))
-                                                   : image.layerRect(content);
+                                                  : image.layerRect(content);
   if (box.isEmpty()) {
     box = record.number(kFrameCoversBox) == 1 ? image.layerRect(content)
-                                               : image.layerRect(BoxLayer(frame));
+                                              : image.layerRect(BoxLayer(frame));
   }
   if (box.isEmpty()) return false;
 

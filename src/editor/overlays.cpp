@@ -52,7 +52,8 @@ OverlayState ComputeOverlays(const AlbumSession& s) {
     overlay.frame = n;
     overlay.captionArea = content;
     overlay.outline = content.adjusted(-2, -2, 2, 2);
-    overlay.warningAnchor = QPoint(overlay.outline.left() + overlay.outline.width(), overlay.outline.top());
+    overlay.warningAnchor =
+        QPoint(overlay.outline.left() + overlay.outline.width(), overlay.outline.top());
     const bool holdsPhoto = record.number(kFrameHasPhoto) == 1;
     if (record.kind() == kFrameKindPhoto && !holdsPhoto) {
       overlay.caption = EmptyPhotoFrameCaption();
