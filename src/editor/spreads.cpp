@@ -1,5 +1,6 @@
 #include "editor/spreads.h"
 
+#include "editor/apply_template.h"
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
 #include "platform/path_text.h"
@@ -135,8 +136,12 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
     album::SpreadEntry& entry = s.record.Pages[i];
     entry.PageFile = QStringLiteral("page\\%1.pag").arg(i);
     entry.UsedFiles.clear();
-    (void)templatePaths;
-    (void)applyTemplates;
+    if (applyTemplates && !cancelled()) {
+      for (int side = 0; side < 2; ++side) {
+        const int t = 2 * i + side;
+        if (t < templatePaths.size()) ApplyTemplate(s, templatePaths[t], side, false);
+      }
+    }
     if (fillPhotos && !cancelled()) fillPhotos(s);
     s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
     if (!SavePageFile(s, SafePageFilePath(s, i))) {
