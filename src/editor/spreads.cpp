@@ -21,7 +21,9 @@ bool isValidSpread(const AlbumSession& s, int index) {
   return index >= 0 && index < static_cast<int>(s.record.Pages.size());
 }
 
-void syncPageCount(AlbumSession& s) { s.record.PageCount = static_cast<int>(s.record.Pages.size()); }
+void syncPageCount(AlbumSession& s) {
+  s.record.PageCount = static_cast<int>(s.record.Pages.size());
+}
 
 }  // namespace
 
@@ -117,8 +119,8 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
   s.albumFolder = platform::TrimTrailingBackslash(albumFolder);
   // The photo and page folders are hidden on some systems; Linux has no
   // hidden attribute, and a renamed ".image" would break the album format.
-  for (const QString& sub : {QString(), QStringLiteral("/image"), QStringLiteral("/page"),
-                             QStringLiteral("/upload")}) {
+  for (const QString& sub :
+       {QString(), QStringLiteral("/image"), QStringLiteral("/page"), QStringLiteral("/upload")}) {
     if (!platform::EnsureFolderPath(s.albumFolder + sub)) return false;
   }
 

@@ -184,19 +184,21 @@ TEST_F(SpreadsTest, BuildAlbumSpreadsWritesOnePageFilePerSpread) {
   const QString folder = album.folder.path("new album");
   RecordingProgress progress;
   int fills = 0;
-  ASSERT_TRUE(BuildAlbumSpreads(s, folder + "/", {}, true,
-                                [&fills](AlbumSession& session) {
-                                  ++fills;
-                                  AddTestFrame(session.canvas, QRect(10, 10, 50, 50), 0);
-                                },
-                                &progress));
+  ASSERT_TRUE(BuildAlbumSpreads(
+      s, folder + "/", {}, true,
+      [&fills](AlbumSession& session) {
+        ++fills;
+        AddTestFrame(session.canvas, QRect(10, 10, 50, 50), 0);
+      },
+      &progress));
   EXPECT_EQ(s.albumFolder, folder);
   for (const char* sub : {"image", "page", "upload"}) {
     EXPECT_TRUE(QFileInfo(folder + "/" + sub).isDir()) << sub;
   }
   EXPECT_EQ(s.record.Pages.size(), 4u);
   EXPECT_EQ(s.record.Pages[1].TemplateLeft, QStringLiteral("kept"));
-  EXPECT_EQ(pageFiles(s), QStringList({"page\\0.pag", "page\\1.pag", "page\\2.pag", "page\\3.pag"}));
+  EXPECT_EQ(pageFiles(s),
+            QStringList({"page\\0.pag", "page\\1.pag", "page\\2.pag", "page\\3.pag"}));
   for (int i = 0; i < 4; ++i) {
     QByteArray preview;
     ASSERT_TRUE(album::ReadPagePreview(folder + QStringLiteral("/page/%1.pag").arg(i), preview));
@@ -257,8 +259,8 @@ TEST_F(SpreadsTest, BuildAlbumSpreadsAppliesTwoTemplatesPerSpread) {
   // Cancelled: blank spreads, still one page file each.
   RecordingProgress cancelled;
   cancelled.cancel = true;
-  ASSERT_TRUE(BuildAlbumSpreads(s, album.folder.path("cancelled"), {one, two}, true, {},
-                                &cancelled));
+  ASSERT_TRUE(
+      BuildAlbumSpreads(s, album.folder.path("cancelled"), {one, two}, true, {}, &cancelled));
   EXPECT_EQ(framesOnSide(album.folder.path("cancelled/page/0.pag"), 0), 0);
   EXPECT_EQ(s.record.PageCount, 3);
 }
