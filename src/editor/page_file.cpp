@@ -8,7 +8,6 @@
 #include "editor/frames.h"
 #include "editor/spread_render.h"
 #include "platform/prompter.h"
-#include "platform/stored_path.h"
 
 #include <QDir>
 #include <QFileInfo>

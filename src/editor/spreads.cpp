@@ -117,8 +117,8 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
                        const QStringList& templatePaths, bool applyTemplates,
                        const FillPhotos& fillPhotos, BuildProgress* progress) {
   s.albumFolder = platform::TrimTrailingBackslash(albumFolder);
-  // The photo and page folders are hidden on some systems; Linux has no
-  // hidden attribute, and a renamed ".image" would break the album format.
+  // Elsewhere the image and page folders are marked hidden. Linux has no such
+  // attribute, and a leading dot in their names would break the album layout.
   for (const QString& sub :
        {QString(), QStringLiteral("/image"), QStringLiteral("/page"), QStringLiteral("/upload")}) {
     if (!platform::EnsureFolderPath(s.albumFolder + sub)) return false;
