@@ -28,18 +28,6 @@ void ForgetRemovedFrame(AlbumSession& s, int removed) {
   }
 }
 
-void RemoveFramesOfSide(AlbumSession& s, int side) {
-  canvas::LayeredImage& page = s.canvas;
-  for (int n = FrameCount(page); n >= 1; --n) {
-    const FrameRecord record = ReadFrame(page, n);
-    if (record.side() != side) continue;
-    if (record.kind() == kFrameKindPhoto && HoldsPhoto(record) && page.isLayer(ContentLayer(n))) {
-      s.photoHolding.addLayer(page.layer(ContentLayer(n)));
-    }
-    if (RemoveFrame(page, n)) ForgetRemovedFrame(s, n);
-  }
-}
-
 // The template's layered image, or nullopt when its layers are not to be
 // loaded: no section, shorter than 14 bytes, a stream that does not decode,
 // or an image without size (nothing to scale from).
@@ -78,6 +66,24 @@ void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int s
 
 }  // namespace
 
+int RemoveFramesOfSide(AlbumSession& s, int side, bool keepPhotos) {
+  canvas::LayeredImage& page = s.canvas;
+  int removed = 0;
+  for (int n = FrameCount(page); n >= 1; --n) {
+    const FrameRecord record = ReadFrame(page, n);
+    if (record.side() != side) continue;
+    if (keepPhotos && record.kind() == kFrameKindPhoto && HoldsPhoto(record) &&
+        page.isLayer(ContentLayer(n))) {
+      s.photoHolding.addLayer(page.layer(ContentLayer(n)));
+    }
+    if (RemoveFrame(page, n)) {
+      ForgetRemovedFrame(s, n);
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames) {
   if (side != 0 && side != 1) return false;
   if (s.pageWidth() <= 0 || s.pageHeight() <= 0) return false;
@@ -86,7 +92,7 @@ bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool 
     return false;
   }
 
-  if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side);
+  if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side, true);
   if (const std::optional<canvas::LayeredImage> work = LoadTemplateLayers(templatePath)) {
     CopyTemplateFrames(s, *work, side);
   }
