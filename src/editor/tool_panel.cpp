@@ -3,6 +3,8 @@
 #include "editor/apply_template.h"
 #include "editor/frames.h"
 #include "editor/page_file.h"
+#include "editor/page_strip.h"
+#include "editor/spreads.h"
 #include "editor/used_files.h"
 #include "platform/prompter.h"
 
@@ -18,7 +20,11 @@ QRect PageRect(const AlbumSession& s, int side) {
   return QRect(side == 1 ? s.pageWidth() : 0, 0, s.pageWidth(), s.pageHeight());
 }
 
-bool SaveCurrentSpread(AlbumSession& s) { return SavePageFile(s, s.pageFilePath(s.currentSpread)); }
+// A failed save, an unsafe stored page-file name among the causes, is
+// reported by SavePageFile.
+bool SaveCurrentSpread(AlbumSession& s) {
+  return SavePageFile(s, SafePageFilePath(s, s.currentSpread));
+}
 
 }  // namespace
 
@@ -66,6 +72,16 @@ bool SwapPageSides(AlbumSession& s) {
     WriteFrame(s.canvas, n, record);
   }
   return SaveCurrentSpread(s);
+}
+
+bool EditPreviousSpread(AlbumSession& s) {
+  if (!HasSpread(s) || s.currentSpread == 0) return false;
+  return SelectSpread(s, s.currentSpread - 1);
+}
+
+bool EditNextSpread(AlbumSession& s) {
+  if (!HasSpread(s) || s.currentSpread + 1 >= static_cast<int>(s.record.Pages.size())) return false;
+  return SelectSpread(s, s.currentSpread + 1);
 }
 
 }  // namespace vtl::editor

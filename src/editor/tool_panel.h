@@ -25,4 +25,11 @@ bool ClearPageSide(AlbumSession& s);
 // it is. Nothing happens (false) on the flyleaf spread or with no spread.
 bool SwapPageSides(AlbumSession& s);
 
+// "编辑前面一页" / "编辑后面一页": opens the spread before / after the open one
+// (SelectSpread, which saves the open spread first). At the first / the last
+// spread nothing happens: the buttons do not wrap around. False when no
+// spread was opened.
+bool EditPreviousSpread(AlbumSession& s);
+bool EditNextSpread(AlbumSession& s);
+
 }  // namespace vtl::editor

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 using namespace vtl;
 using namespace vtl::editor;
 
@@ -139,4 +141,30 @@ TEST_F(ToolPanelTest, AddTextItemRefusedOnTheFlyleafsLeftSide) {
   s.selectedSide = 1;
   EXPECT_EQ(AddTextItem(s), 1);
   EXPECT_EQ(s.canvas.layerRect(BoxLayer(1)), QRect(500, 0, 500, 400));
+}
+
+TEST_F(ToolPanelTest, PreviousAndNextSpreadStopAtTheEnds) {
+  test::AddTestFrame(s.canvas, QRect(600, 20, 100, 80), 1);  // an edit on spread 2
+  ASSERT_TRUE(EditNextSpread(s));
+  EXPECT_EQ(s.currentSpread, 3);
+  EXPECT_EQ(FrameCount(Saved(2)), 1);  // the spread left was saved
+  EXPECT_FALSE(EditNextSpread(s));     // spread 3 is the last
+  EXPECT_EQ(s.currentSpread, 3);
+
+  for (int expected : {2, 1, 0}) {
+    ASSERT_TRUE(EditPreviousSpread(s));
+    EXPECT_EQ(s.currentSpread, expected);
+  }
+  EXPECT_EQ(FrameCount(s.canvas), 0);
+  EXPECT_FALSE(EditPreviousSpread(s));
+  EXPECT_EQ(s.currentSpread, 0);
+}
+
+TEST_F(ToolPanelTest, APageFileNameLeadingOutTheAlbumIsNotWritten) {
+  s.record.Pages[2].PageFile = QStringLiteral("..\\outside.pag");
+  test::AddTestFrame(s.canvas, QRect(10, 20, 100, 80), 0);
+  EXPECT_FALSE(SwapPageSides(s));
+  EXPECT_FALSE(QFileInfo::exists(album.folder.path(QStringLiteral("outside.pag"))));
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("错误"));
 }
