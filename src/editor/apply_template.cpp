@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace vtl::editor {
@@ -26,6 +28,13 @@ void ForgetRemovedFrame(AlbumSession& s, int removed) {
   } else if (s.selectedFrame > removed) {
     --s.selectedFrame;
   }
+}
+
+// Template geometry comes from a file: a scaled value stays well inside the
+// int range, so that neither the rounding nor the page shift can overflow.
+int Scaled(int value, double factor) {
+  constexpr double kLimit = std::numeric_limits<int>::max() / 2;
+  return platform::roundHalfEven(std::clamp(value * factor, -kLimit, kLimit));
 }
 
 // The template's layered image, or nullopt when its layers are not to be
@@ -53,10 +62,10 @@ void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int s
     int middle = 0;
     for (int index = 3 * n - 2; index <= 3 * n; ++index) {
       canvas::Layer layer = work.layer(index);
-      layer.left = platform::roundHalfEven(layer.left * horizontal) + shift;
-      layer.top = platform::roundHalfEven(layer.top * vertical);
-      layer.width = platform::roundHalfEven(layer.width * horizontal);
-      layer.height = platform::roundHalfEven(layer.height * vertical);
+      layer.left = Scaled(layer.left, horizontal) + shift;
+      layer.top = Scaled(layer.top, vertical);
+      layer.width = Scaled(layer.width, horizontal);
+      layer.height = Scaled(layer.height, vertical);
       const int added = page.addLayer(std::move(layer));
       if (index == ContentLayer(n)) middle = added;
     }
