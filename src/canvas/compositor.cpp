@@ -10,12 +10,18 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace vtl::canvas {
 namespace {
 
 // Output pictures larger than this are refused (1 GiB of pixels).
 constexpr qint64 kMaxOutputPixels = qint64(1) << 28;
+// A layer part of at least this many output pixels per thread is resampled
+// on several threads, at most kMaxThreads.
+constexpr qint64 kPixelsPerThread = 256 * 1024;
+constexpr int kMaxThreads = 4;
 // Rows resampled at a time when a layer is blended rather than written: a
 // strip of about 256 KiB stays in the cache between resampling and blending.
 constexpr qint64 kStripPixels = 64 * 1024;
@@ -79,6 +85,7 @@ class Compositor {
 
  private:
   void drawLayer(int index);
+  void resampleInto(const QImage& picture, QSize scaledSize, const QRect& part, QPoint at);
   void ensureBackground(const QRect& firstDrawn, bool firstIsOpaque);
   void drawObjects();
   void drawObject(const DrawingObject& object);
@@ -167,14 +174,15 @@ void Compositor::drawLayer(int index) {
     m_painter.setOpacity(1.0);
     return;
   }
-  PictureResampler resampler(picture, layerOut.size(), part);
-  if (resampler.part().isEmpty()) return;
   if (opaque) {
-    // Opaque and fully covering: resampled straight into the output.
-    uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
-    resampler.readRows(target, m_bytesPerLine, part.height());
+    // Opaque and fully covering: resampled straight into the output, in
+    // bands of rows on several threads when the part is large (each band
+    // has exactly the pixels the whole would have there).
+    resampleInto(picture, layerOut.size(), part, at);
     return;
   }
+  PictureResampler resampler(picture, layerOut.size(), part);
+  if (resampler.part().isEmpty()) return;
   const int stripRows = static_cast<int>(std::clamp<qint64>(kStripPixels / part.width(), 1, part.height()));
   QImage strip(part.width(), stripRows,
                picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -187,6 +195,32 @@ void Compositor::drawLayer(int index) {
     y += rows;
   }
   m_painter.setOpacity(1.0);
+}
+
+void Compositor::resampleInto(const QImage& picture, QSize scaledSize, const QRect& part,
+                              QPoint at) {
+  uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
+  const qint64 pixels = qint64(part.width()) * part.height();
+  const int threads = static_cast<int>(std::clamp<qint64>(
+      std::min<qint64>(pixels / kPixelsPerThread, part.height() / 16), 1,
+      std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads)));
+  // Converted once here rather than once per band.
+  QImage source = picture;
+  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32_Premultiplied) {
+    source.convertTo(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+  }
+  const auto band = [&](int index) {
+    const int top = part.height() * index / threads;
+    const int bottom = part.height() * (index + 1) / threads;
+    PictureResampler resampler(source, scaledSize,
+                               QRect(part.left(), part.top() + top, part.width(), bottom - top));
+    resampler.readRows(target + top * m_bytesPerLine, m_bytesPerLine, bottom - top);
+  };
+  std::vector<std::thread> workers;
+  for (int i = 1; i < threads; ++i) workers.emplace_back(band, i);
+  band(0);
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Drawing objects.
