@@ -96,12 +96,24 @@ QImage syntheticPhoto(QSize size, quint32 seed) {
       for (int x = patch.left(); x < patch.right(); x += 3) painter.drawLine(x, patch.top(), x + unit / 4, patch.bottom());
     }
   }
-  // Sensor-like noise on every channel.
+  // Texture at middle frequencies (like grass, skin, walls), then
+  // sensor-like noise on every channel.
+  QImage coarseTexture(std::max(2, size.width() / 20), std::max(2, size.height() / 20),
+                       QImage::Format_RGB32);
+  for (int y = 0; y < coarseTexture.height(); ++y) {
+    auto* row = reinterpret_cast<QRgb*>(coarseTexture.scanLine(y));
+    for (int x = 0; x < coarseTexture.width(); ++x) row[x] = qRgb(random.below(256), 0, 0);
+  }
+  const QImage texture = canvas::resamplePicture(coarseTexture, size);
   for (int y = 0; y < photo.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    const auto* detail = reinterpret_cast<const QRgb*>(texture.constScanLine(y));
     for (int x = 0; x < photo.width(); ++x) {
       const quint32 n = random.next();
-      const auto noisy = [](int value, quint32 bits) { return std::clamp(value + int(bits & 15) - 8, 0, 255); };
+      const int shade = (qRed(detail[x]) - 128) / 3;
+      const auto noisy = [shade](int value, quint32 bits) {
+        return std::clamp(value + shade + int(bits & 31) - 16, 0, 255);
+      };
       const QRgb p = row[x];
       row[x] = qRgb(noisy(qRed(p), n), noisy(qGreen(p), n >> 8), noisy(qBlue(p), n >> 16));
     }

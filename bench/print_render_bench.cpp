@@ -59,7 +59,7 @@ struct Scene {
   bool ok = false;
 };
 
-// The photo covers the box, centred, aspect kept (Part 4.1, RenderFramePhoto).
+// The photo covers the box, centred, aspect kept, as a frame shows it.
 QRect coverRect(const QRect& box, QSize photo) {
   int width = 0, height = 0;
   if (double(photo.width()) / photo.height() > double(box.width()) / box.height()) {
@@ -104,11 +104,11 @@ Scene makeScene() {
   int seed = 1;
   for (const QRect& box : kFrameBoxes) {
     Photo photo;
-    photo.path = QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(seed));
+    photo.path = QDir(folder).filePath(QStringLiteral("photo_v2_%1.jpg").arg(seed));
     if (!bench::ensureSyntheticJpeg(photo.path, kPhotoSize, seed, kQuality)) return scene;
     ++seed;
     photo.box = box;
-    // A frame's three layers (Part 4.1): lowest, content (the photo at canvas
+    // A frame's three layers: lowest, content (the photo at canvas
     // resolution, as a page file stores it), frame box (a marker, hidden for
     // export).
     Layer lowest;
