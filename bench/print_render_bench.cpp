@@ -10,6 +10,10 @@
 //                               before each iteration, so every one decodes)
 //   PrintRender/render_nokeep   the same with PhotoCaching::DontKeep: the
 //                               decodes are not kept, so at most one is alive
+//   PrintRender/render_overlap  DontKeep, and pictureOfInBackground: the next
+//                               photo is decoded while the last is scaled
+//   PrintRender/compose_only    the compositing alone: photos already decoded
+//                               and cached, no encode (what the render adds)
 //   PrintRender/floor           the work no print can avoid: each photo
 //                               decoded once at the same DCT scale, and the
 //                               same spread encoded once
@@ -79,9 +83,10 @@ QSize outputSizeOf(const QRect& rect) {
                edge(rect.top() + rect.height()) - edge(rect.top()));
 }
 
-RenderRequest printRequest(const Scene& scene, PhotoCaching caching) {
+RenderRequest printRequest(const Scene& scene, PhotoCaching caching, bool background = false) {
   RenderRequest request;
   request.scale = kDisplayScale;
+  request.pictureOfInBackground = background;
   request.clipOf = [&scene](int layer) -> std::optional<QRect> {
     for (const Photo& photo : scene.photos) {
       if (photo.contentLayer == layer) return photo.box;
@@ -143,13 +148,13 @@ Scene& scene() {
   return instance;
 }
 
-void renderPrint(benchmark::State& state, PhotoCaching caching) {
+void renderPrint(benchmark::State& state, PhotoCaching caching, bool background) {
   Scene& s = scene();
   if (!s.ok) {
     state.SkipWithError("the scene could not be made");
     return;
   }
-  const RenderRequest request = printRequest(s, caching);
+  const RenderRequest request = printRequest(s, caching, background);
   qint64 jpegBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -172,8 +177,26 @@ void renderPrint(benchmark::State& state, PhotoCaching caching) {
   state.counters["jpeg_MiB"] = double(jpegBytes) / (1024.0 * 1024.0);
 }
 
-void PrintRender(benchmark::State& state) { renderPrint(state, PhotoCaching::Keep); }
-void PrintRenderNoKeep(benchmark::State& state) { renderPrint(state, PhotoCaching::DontKeep); }
+// The compositing alone: photos already decoded (in the cache), no encode.
+void PrintCompose(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.ok) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  const RenderRequest request = printRequest(s, PhotoCaching::Keep);
+  clearPhotoCache();
+  RenderLayeredImage(s.image, request);  // fills the cache
+  for (auto _ : state) {
+    const QImage spread = RenderLayeredImage(s.image, request);
+    benchmark::DoNotOptimize(spread.constBits());
+  }
+  clearPhotoCache();
+}
+
+void PrintRender(benchmark::State& state) { renderPrint(state, PhotoCaching::Keep, false); }
+void PrintRenderNoKeep(benchmark::State& state) { renderPrint(state, PhotoCaching::DontKeep, false); }
+void PrintRenderOverlap(benchmark::State& state) { renderPrint(state, PhotoCaching::DontKeep, true); }
 
 void PrintRenderFloor(benchmark::State& state) {
   Scene& s = scene();
@@ -206,11 +229,30 @@ void PrintRenderFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PrintRender)->Name("PrintRender/render")->Unit(benchmark::kMillisecond)->UseRealTime();
+// A few iterations per repetition: one print takes about half a second, and
+// a single one is at the mercy of whatever else the machine does.
+constexpr double kMinSeconds = 2.0;
+
+BENCHMARK(PrintRender)
+    ->Name("PrintRender/render")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
 BENCHMARK(PrintRenderNoKeep)
     ->Name("PrintRender/render_nokeep")
     ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
     ->UseRealTime();
-BENCHMARK(PrintRenderFloor)->Name("PrintRender/floor")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintRenderOverlap)
+    ->Name("PrintRender/render_overlap")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(PrintCompose)->Name("PrintRender/compose_only")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PrintRenderFloor)
+    ->Name("PrintRender/floor")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kMinSeconds)
+    ->UseRealTime();
 
 VTL_BENCHMARK_MAIN()
