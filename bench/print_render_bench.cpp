@@ -18,6 +18,12 @@
 //                               decoded once at the same DCT scale, and the
 //                               same spread encoded once
 //
+//   ScreenRender/render         the spread fitted to a 1200-pixel view (scale
+//                               0.4) from the layers' own pictures, no guides
+//   ScreenRender/render_guides  the same with the page guides drawn
+//   ScreenRender/peer_qpainter  the peer: QPainter drawing each picture into
+//                               its rectangle with bilinear filtering
+//
 // Counter peak_MiB: the resident-memory high-water mark of an iteration above
 // what was resident before it (the largest over the iterations).
 #include "bench_support.h"
@@ -28,6 +34,7 @@
 #include "canvas/picture_resampler.h"
 
 #include <QDir>
+#include <QPainter>
 
 #include <cmath>
 #include <vector>
@@ -102,6 +109,35 @@ RenderRequest printRequest(const Scene& scene, PhotoCaching caching, bool backgr
   return request;
 }
 
+// The editor's page guides: trim margin, binding band, outline of the
+// selected page (shown only on screen).
+void addGuides(LayeredImage& image) {
+  const int pageWidth = kCanvas.width() / 2;
+  const int height = kCanvas.height();
+  const int band = 12;
+  const int binding = 20;
+  const auto add = [&image](const char* name,
+                            std::initializer_list<std::pair<const char*, QString>> properties) {
+    const int index = image.createObject(QString::fromLatin1(name));
+    for (const auto& [key, value] : properties) image.setObjectProperty(index, QString::fromLatin1(key), value);
+    image.setObjectProperty(index, QStringLiteral("VISIBLE"), QStringLiteral("1"));
+  };
+  const auto n = [](int value) { return QString::number(value); };
+  add("Margin", {{"KIND", "2"}, {"LEFT", n(band / 2 - 2)}, {"TOP", n(band / 2 - 2)},
+                 {"WIDTH", n(2 * pageWidth - 2 * (band / 2 - 2) + 1)},
+                 {"HEIGHT", n(height - 2 * (band / 2 - 2) + 1)}, {"PENCOLOR", "200,200,200"},
+                 {"TRANSPARENCY", "200"}, {"PENSTYLE", "0"}, {"BRUSHSTYLE", "1"},
+                 {"PENWIDTH", n(band)}});
+  add("MarginCenter", {{"KIND", "2"}, {"LEFT", n(pageWidth - binding)}, {"TOP", "0"},
+                       {"WIDTH", n(2 * binding)}, {"HEIGHT", n(height)}, {"PENCOLOR", "200,200,200"},
+                       {"BRUSHCOLOR", "200,200,200"}, {"TRANSPARENCY", "150"}, {"PENSTYLE", "2"},
+                       {"BRUSHSTYLE", "0"}, {"PENWIDTH", "2"}});
+  add("PageRight", {{"KIND", "2"}, {"LEFT", n(pageWidth + 2)}, {"TOP", "2"},
+                    {"WIDTH", n(pageWidth - 2)}, {"HEIGHT", n(height - 2)},
+                    {"PENCOLOR", "152,203,50"}, {"TRANSPARENCY", "255"}, {"PENSTYLE", "0"},
+                    {"BRUSHSTYLE", "1"}, {"PENWIDTH", "4"}});
+}
+
 Scene makeScene() {
   Scene scene;
   const QString folder = bench::cacheFolder(QStringLiteral("print_render"));
@@ -137,6 +173,7 @@ Scene makeScene() {
     scene.image.addLayer(marker);
     scene.photos.push_back(photo);
   }
+  addGuides(scene.image);
   clearPhotoCache();
   scene.reference = RenderLayeredImage(scene.image, printRequest(scene, PhotoCaching::DontKeep));
   scene.ok = scene.reference.size() == QSize(6020, 2210);
@@ -192,6 +229,64 @@ void PrintCompose(benchmark::State& state) {
     benchmark::DoNotOptimize(spread.constBits());
   }
   clearPhotoCache();
+}
+
+// The same spread on screen: fitted to a 1200-pixel-wide view (scale 0.4),
+// from the layers' own pictures, as every redraw of the editor does it.
+constexpr double kScreenScale = 0.4;
+
+RenderRequest screenRequest(const Scene& scene, bool guides) {
+  RenderRequest request;
+  request.scale = kScreenScale;
+  request.drawObjects = guides;
+  request.clipOf = printRequest(scene, PhotoCaching::Keep).clipOf;
+  return request;
+}
+
+void ScreenRender(benchmark::State& state, bool guides) {
+  Scene& s = scene();
+  if (!s.ok) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  const RenderRequest request = screenRequest(s, guides);
+  for (auto _ : state) {
+    const QImage view = RenderLayeredImage(s.image, request);
+    benchmark::DoNotOptimize(view.constBits());
+  }
+}
+
+void ScreenRenderPlain(benchmark::State& state) { ScreenRender(state, false); }
+void ScreenRenderGuides(benchmark::State& state) { ScreenRender(state, true); }
+
+// The peer: Qt's painter drawing each picture scaled into its rectangle with
+// smooth (bilinear) filtering, the usual way to show a layered picture.
+void ScreenRenderQPainter(benchmark::State& state) {
+  Scene& s = scene();
+  if (!s.ok) {
+    state.SkipWithError("the scene could not be made");
+    return;
+  }
+  const RenderRequest request = screenRequest(s, false);
+  for (auto _ : state) {
+    QImage view(int(std::lround(kCanvas.width() * kScreenScale)),
+                int(std::lround(kCanvas.height() * kScreenScale)), QImage::Format_RGB32);
+    view.fill(s.image.backgroundColor());
+    QPainter painter(&view);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.scale(kScreenScale, kScreenScale);
+    for (int i = 0; i < s.image.layerCount(); ++i) {
+      const Layer& layer = s.image.layer(i);
+      if (!layer.visible || layer.picture.isNull()) continue;
+      painter.save();
+      if (const std::optional<QRect> clip = request.clipOf(i)) painter.setClipRect(*clip);
+      painter.setOpacity(layer.transparency / 255.0);
+      painter.drawImage(layer.rect(), layer.picture);
+      painter.restore();
+    }
+    painter.end();
+    benchmark::DoNotOptimize(view.constBits());
+  }
 }
 
 void PrintRender(benchmark::State& state) { renderPrint(state, PhotoCaching::Keep, false); }
@@ -253,6 +348,15 @@ BENCHMARK(PrintRenderFloor)
     ->Name("PrintRender/floor")
     ->Unit(benchmark::kMillisecond)
     ->MinTime(kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(ScreenRenderPlain)->Name("ScreenRender/render")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScreenRenderGuides)
+    ->Name("ScreenRender/render_guides")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(ScreenRenderQPainter)
+    ->Name("ScreenRender/peer_qpainter")
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 VTL_BENCHMARK_MAIN()
