@@ -1,0 +1,110 @@
+#include "editor/apply_template.h"
+
+#include "canvas/layer_stream.h"
+#include "editor/frames.h"
+#include "editor/used_files.h"
+#include "platform/rounding.h"
+#include "template/template_file.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+namespace vtl::editor {
+namespace {
+
+bool HoldsPhoto(const FrameRecord& record) {
+  const QString reference = record.photoReference();
+  return !PhotoOfFrame(reference, QStringLiteral("FILE")).isEmpty() ||
+         !PhotoOfFrame(reference, QStringLiteral("ID")).isEmpty();
+}
+
+// Frame numbers above a removed frame move down by one; the selection follows.
+void ForgetRemovedFrame(AlbumSession& s, int removed) {
+  if (s.selectedFrame == removed) {
+    s.selectedFrame = 0;
+  } else if (s.selectedFrame > removed) {
+    --s.selectedFrame;
+  }
+}
+
+void RemoveFramesOfSide(AlbumSession& s, int side) {
+  canvas::LayeredImage& page = s.canvas;
+  for (int n = FrameCount(page); n >= 1; --n) {
+    const FrameRecord record = ReadFrame(page, n);
+    if (record.side() != side) continue;
+    if (record.kind() == kFrameKindPhoto && HoldsPhoto(record) && page.isLayer(ContentLayer(n))) {
+      s.photoHolding.addLayer(page.layer(ContentLayer(n)));
+    }
+    if (RemoveFrame(page, n)) ForgetRemovedFrame(s, n);
+  }
+}
+
+// The template's layered image, or nullopt when its layers are not to be
+// loaded: no section, shorter than 14 bytes, a stream that does not decode,
+// or an image without size (nothing to scale from).
+std::optional<canvas::LayeredImage> LoadTemplateLayers(const QString& path) {
+  QByteArray stream;
+  if (!templates::ReadTemplateLayerStream(path, stream)) return std::nullopt;
+  std::optional<canvas::LayeredImage> work = canvas::decodeLayerStream(stream);
+  if (!work || work->width() <= 0 || work->height() <= 0) return std::nullopt;
+  return work;
+}
+
+void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int side) {
+  canvas::LayeredImage& page = s.canvas;
+  const double horizontal = static_cast<double>(s.pageWidth()) / work.width();
+  const double vertical = static_cast<double>(s.pageHeight()) / work.height();
+  const int shift = side == 1 ? s.pageWidth() : 0;
+  // Only whole frames: a stray layer at the top of the stack would leave the
+  // page's layers out of step with its frames.
+  const int frames = (work.layerCount() - 1) / 3;
+  for (int n = 1; n <= frames; ++n) {
+    FrameRecord record = ReadFrame(work, n);
+    record.setNumber(kFrameSide, side);
+    int middle = 0;
+    for (int index = 3 * n - 2; index <= 3 * n; ++index) {
+      canvas::Layer layer = work.layer(index);
+      layer.left = platform::roundHalfEven(layer.left * horizontal) + shift;
+      layer.top = platform::roundHalfEven(layer.top * vertical);
+      layer.width = platform::roundHalfEven(layer.width * horizontal);
+      layer.height = platform::roundHalfEven(layer.height * vertical);
+      const int added = page.addLayer(std::move(layer));
+      if (index == ContentLayer(n)) middle = added;
+    }
+    page.setLayerName(middle, record.toXml());
+  }
+}
+
+}  // namespace
+
+bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames) {
+  if (side != 0 && side != 1) return false;
+  if (s.pageWidth() <= 0 || s.pageHeight() <= 0) return false;
+  templates::TemplateHeader header;
+  if (!QFileInfo(templatePath).isFile() || !templates::ReadTemplateHeader(templatePath, header)) {
+    return false;
+  }
+
+  if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side);
+  if (const std::optional<canvas::LayeredImage> work = LoadTemplateLayers(templatePath)) {
+    CopyTemplateFrames(s, *work, side);
+  }
+
+  if (s.currentSpread >= 0 && s.currentSpread < static_cast<int>(s.record.Pages.size())) {
+    // Rebuilt rather than appended to: frames kept on the page would otherwise
+    // be listed twice.
+    s.record.Pages[s.currentSpread].UsedFiles = UsedFilesOfCanvas(s.canvas);
+  }
+  s.canvas.setBackgroundColor(QStringLiteral("255,255,255"));
+  s.tool = QStringLiteral("MOVELAYER");
+  return true;
+}
+
+bool DropTemplate(AlbumSession& s, const QString& templatePath, int side) {
+  if (!s.isOpen() || s.pageWidth() <= 0 || s.pageHeight() <= 0 || s.currentSpread < 0) return false;
+  if (s.currentSpread == kFlyleafSpread && side == 0) return false;
+  return ApplyTemplate(s, templatePath, side, false);
+}
+
+}  // namespace vtl::editor

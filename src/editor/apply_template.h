@@ -1,0 +1,34 @@
+#pragma once
+// Laying a page template out on one side of the spread on the canvas.
+#include "editor/album_session.h"
+
+#include <QString>
+
+namespace vtl::editor {
+
+// Spread 1 is the flyleaf: its left side is the inside of the cover and takes
+// nothing.
+inline constexpr int kFlyleafSpread = 1;
+
+// Lays the template at `templatePath` out on `side` (0 left, 1 right) of the
+// canvas. Unless `keepFrames`, the frames on that side go first; the photo of
+// each such photo frame is kept as a layer (picture, rectangle and record) on
+// the photo-holding canvas so it can be placed again. Each frame of the
+// template then becomes three new layers with its side set to `side`, scaled
+// from the template's size to the page size (halves to even) and moved onto
+// the right page for side 1. The current spread's used-photo list is rebuilt
+// from the whole canvas, the background becomes white and the tool
+// "MOVELAYER".
+// False, with nothing changed, when `side` is not 0 or 1, the page size is
+// unknown, or the file is missing or not a template. A template whose layers
+// cannot be loaded (missing, shorter than 14 bytes, damaged, or of no size)
+// adds no frames; the frames already removed stay removed.
+bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames);
+
+// A template dropped from the template browser onto `side`: applied in place
+// of the frames there. Nothing happens (false) unless an album is open with a
+// known page size and a spread on the canvas, nor on the left side of the
+// flyleaf spread.
+bool DropTemplate(AlbumSession& s, const QString& templatePath, int side);
+
+}  // namespace vtl::editor

@@ -1,0 +1,96 @@
+#include "editor/page_file.h"
+
+#include "album/page_file_container.h"
+#include "canvas/layer_picture_codec.h"
+#include "canvas/layer_stream.h"
+#include "editor/frames.h"
+#include "editor/spread_render.h"
+#include "platform/prompter.h"
+#include "platform/stored_path.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vtl::editor {
+
+namespace {
+
+QByteArray previewJpeg(const AlbumSession& s) {
+  // One compressor per thread, reused: a spread switch saves a page each time.
+  thread_local canvas::JpegCodec codec;
+  QByteArray bytes;
+  const QImage preview = RenderSpread(s, 1.0, false);
+  if (!codec.append(bytes, canvas::preparePicture(preview).image, kPreviewJpegQuality)) return {};
+  return bytes;
+}
+
+bool samePath(const QString& a, const QString& b) {
+  return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+bool currentSpreadIsValid(const AlbumSession& s) {
+  return s.currentSpread >= 0 && s.currentSpread < static_cast<int>(s.record.Pages.size());
+}
+
+}  // namespace
+
+void SetBlankSpread(AlbumSession& s) {
+  s.canvas.clearLayers();
+  s.canvas.newBlankImage(2 * s.pageWidth(), s.pageHeight());
+  s.canvas.setBackgroundColor(QStringLiteral("255,255,255"));
+  s.selectedFrame = 0;
+}
+
+bool SavePageFile(AlbumSession& s, const QString& target) {
+  const QByteArray preview = previewJpeg(s);
+  const QByteArray stream = canvas::encodeLayerStream(s.canvas, kLayerJpegQuality);
+  if (preview.isEmpty() || stream.isEmpty() || !album::WritePageFile(target, preview, stream)) {
+    platform::prompter().info(QStringLiteral("保存页面失败：") + target, QStringLiteral("错误"));
+    return false;
+  }
+  if (currentSpreadIsValid(s)) {
+    s.record.Pages[s.currentSpread].CheckResult = ComputeCheckResult(s);
+    if (s.currentSpread < static_cast<int>(s.strip.size()) &&
+        samePath(target, s.pageFilePath(s.currentSpread))) {
+      s.strip[s.currentSpread].preview = preview;
+    }
+  }
+  return true;
+}
+
+bool LoadPageFile(AlbumSession& s, const QString& path) {
+  QByteArray stream;
+  std::optional<canvas::LayeredImage> image;
+  if (album::ReadPageLayerStream(path, stream)) image = canvas::decodeLayerStream(stream);
+  if (!image) {
+    SetBlankSpread(s);
+    return false;
+  }
+  s.canvas = std::move(*image);
+  s.selectedFrame = 0;
+  return true;
+}
+
+QString ComputeCheckResult(const AlbumSession& s) {
+  bool leftUsed = false;
+  bool rightUsed = false;
+  bool blankFrame = false;
+  const int frames = FrameCount(s.canvas);
+  for (int n = 1; n <= frames; ++n) {
+    const FrameRecord record = ReadFrame(s.canvas, n);
+    if (record.side() == 0) leftUsed = true;
+    if (record.side() == 1) rightUsed = true;
+    if (record.kind() == kFrameKindPhoto &&
+        PhotoOfFrame(record.photoReference(), QStringLiteral("FILE")).isEmpty()) {
+      blankFrame = true;
+    }
+  }
+  // The flyleaf's left page is the inside of the cover: only its right page counts.
+  const bool blankPage = s.currentSpread == 1 ? !rightUsed : !(leftUsed && rightUsed);
+  QString text;
+  if (blankFrame) text = QStringLiteral("空白图框");
+  if (blankPage) text += QStringLiteral(",空白页面");
+  return text.isEmpty() ? QStringLiteral("OK") : text;
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,150 @@
+#include "editor/page_strip.h"
+
+#include "editor/page_file.h"
+#include "editor/spreads.h"
+#include "platform/app_folders.h"
+#include "platform/ini_file.h"
+#include "platform/prompter.h"
+
+namespace vtl::editor {
+
+namespace {
+
+const QString kNotice = QStringLiteral("提示");
+const QString kSettingSection = QStringLiteral("SETTING");
+const QString kHideAddPagesKey = QStringLiteral("HideAddPagePrompt");
+
+bool isValidSpread(const AlbumSession& s, int index) {
+  return index >= 0 && index < static_cast<int>(s.record.Pages.size());
+}
+
+// The checks of "Addpage", with their messages; true when a spread may be added.
+bool mayAddSpread(const AlbumSession& s) {
+  if (s.record.PageCount >= s.record.MaxPage) {
+    platform::prompter().info(QStringLiteral("相册页数已经达到最大数量"), kNotice);
+    return false;
+  }
+  if (s.currentSpread == 0) {
+    platform::prompter().info(QStringLiteral("封面和扉页之间不能加页"), kNotice);
+    return false;
+  }
+  return true;
+}
+
+template <typename T>
+void moveItem(std::vector<T>& items, int from, int to) {
+  if (from >= static_cast<int>(items.size()) || to >= static_cast<int>(items.size())) return;
+  T item = std::move(items[from]);
+  items.erase(items.begin() + from);
+  items.insert(items.begin() + to, std::move(item));
+}
+
+}  // namespace
+
+QString ThumbnailColour(const AlbumSession& s, int index) {
+  return QString::fromLatin1(index == s.currentSpread ? kCurrentThumbnailColour
+                                                      : kOtherThumbnailColour);
+}
+
+QString PageNumberCaption(const AlbumSession& s) {
+  if (s.currentSpread < 0 || s.currentSpread >= static_cast<int>(s.strip.size())) return {};
+  return QStringLiteral("页码：") + s.strip[s.currentSpread].caption;
+}
+
+bool OpenSpread(AlbumSession& s, int index) {
+  if (!isValidSpread(s, index)) return false;
+  s.currentSpread = index;
+  const bool loaded = LoadPageFile(s, SafePageFilePath(s, index));
+  s.record.Pages[index].CheckResult = ComputeCheckResult(s);
+  return loaded;
+}
+
+bool SelectSpread(AlbumSession& s, int index) {
+  if (!s.isOpen() || index == s.currentSpread || !isValidSpread(s, index)) return false;
+  if (isValidSpread(s, s.currentSpread) &&
+      !SavePageFile(s, SafePageFilePath(s, s.currentSpread))) {
+    return false;
+  }
+  OpenSpread(s, index);
+  return true;
+}
+
+bool Addpage(AlbumSession& s) {
+  if (!s.isOpen() || !mayAddSpread(s)) return false;
+  return AddSpread(s);
+}
+
+bool Subpage(AlbumSession& s, int k) {
+  if (!s.isOpen() || !isValidSpread(s, k)) return false;
+  if (k == 0) {
+    platform::prompter().info(QStringLiteral("封底和封面不能删除"), kNotice);
+    return false;
+  }
+  if (k == 1) {
+    platform::prompter().info(QStringLiteral("扉页不能删除"), kNotice);
+    return false;
+  }
+  if (s.record.PageCount <= s.record.MinPage) {
+    platform::prompter().info(QStringLiteral("相册页数已经达到最小数量，不能再删除页面"), kNotice);
+    return false;
+  }
+  const QString question =
+      QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k);
+  if (!platform::prompter().question(question, kNotice)) return false;
+  return DeleteSpread(s, k);
+}
+
+bool CanMoveSpread(int from, int to, int spreadCount) {
+  return from >= 2 && from < spreadCount && to >= 2 && to <= spreadCount && to != from &&
+         to != from + 1;
+}
+
+bool MoveSpread(AlbumSession& s, int from, int to,
+                const std::function<bool(AlbumSession&)>& saveAlbumFile) {
+  if (!CanMoveSpread(from, to, static_cast<int>(s.record.Pages.size()))) return false;
+  const int landing = from < to ? to - 1 : to;
+  moveItem(s.record.Pages, from, landing);
+  moveItem(s.strip, from, landing);
+
+  int& current = s.currentSpread;
+  if (current == from) {
+    current = landing;
+  } else if (from < to && current > from && current < to) {
+    --current;
+  } else if (to < from && current >= to && current < from) {
+    ++current;
+  }
+  RenumberCaptions(s);
+  if (saveAlbumFile) saveAlbumFile(s);
+  return true;
+}
+
+AddPagesDialog MakeAddPagesDialog(const AlbumSession& s) {
+  AddPagesDialog dialog;
+  for (int pages = 2; pages <= s.record.MaxPage - 2 * s.record.PageCount; ++pages) {
+    dialog.pageCounts.append(pages);
+  }
+  return dialog;
+}
+
+int SpreadsForPages(int pages) { return pages > 0 ? (pages + 1) / 2 : 0; }
+
+int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog) {
+  if (dialog.dontShowAgain) {
+    platform::WriteIniString(kSettingSection, kHideAddPagesKey, QStringLiteral("1"),
+                             platform::settingsFile());
+  }
+  if (dialog.selected < 0 || dialog.selected >= dialog.pageCounts.size()) return 0;
+  if (!s.isOpen() || !mayAddSpread(s)) return 0;
+  const int wanted = SpreadsForPages(dialog.pageCounts[dialog.selected]);
+  int added = 0;
+  while (added < wanted && s.record.PageCount < s.record.MaxPage && AddSpread(s)) ++added;
+  return added;
+}
+
+bool AddPagesPromptHidden() {
+  return platform::ReadIniString(kSettingSection, kHideAddPagesKey, platform::settingsFile()) ==
+         QLatin1String("1");
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,18 @@
+#pragma once
+// The spread on the canvas as one flat picture: the page-file preview, the
+// page-flip pages and the print picture all come from here.
+#include "editor/album_session.h"
+
+#include <QImage>
+
+namespace vtl::editor {
+
+// The canvas drawn at `scale` (output pixels per canvas pixel) without the
+// on-screen guides. The content layer of a photo frame whose photo covers its
+// box ("V05" 1) is clipped to the frame box (layer 3n). With
+// `fullResolutionPhotos` (print) each photo frame's picture is prepared again
+// from its file in the image folder at the size the layer takes in the
+// output; a missing file keeps the picture stored in the layer.
+QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos);
+
+}  // namespace vtl::editor

@@ -1,0 +1,158 @@
+#include "editor/spreads.h"
+
+#include "editor/page_file.h"
+#include "editor/page_strip.h"
+#include "platform/path_text.h"
+#include "platform/rounding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace vtl::editor {
+
+namespace {
+
+QString pageFileName(int n) { return QStringLiteral("page\\%1.pag").arg(n); }
+
+bool isValidSpread(const AlbumSession& s, int index) {
+  return index >= 0 && index < static_cast<int>(s.record.Pages.size());
+}
+
+void syncPageCount(AlbumSession& s) { s.record.PageCount = static_cast<int>(s.record.Pages.size()); }
+
+}  // namespace
+
+int NextPageFileNumber(const AlbumSession& s) {
+  // A spread whose page file is missing (say its first save failed) still owns
+  // its name: handing it out again would put two spreads in one file.
+  QSet<QString> taken;
+  for (const album::SpreadEntry& entry : s.record.Pages) taken.insert(entry.PageFile.toLower());
+  for (int n = 1;; ++n) {
+    if (taken.contains(pageFileName(n).toLower())) continue;
+    if (!QFileInfo::exists(s.pageFolder() + QStringLiteral("/%1.pag").arg(n))) return n;
+  }
+}
+
+QString SafePageFilePath(const AlbumSession& s, int spread) {
+  const QString path = s.pageFilePath(spread);
+  if (path.isEmpty() || s.albumFolder.isEmpty()) return {};
+  const QString folder = QDir::cleanPath(s.albumFolder) + QLatin1Char('/');
+  const QString clean = QDir::cleanPath(path);
+  return clean.startsWith(folder) ? clean : QString();
+}
+
+void RenumberCaptions(AlbumSession& s) {
+  for (int i = 0; i < static_cast<int>(s.strip.size()); ++i) {
+    s.strip[i].caption = album::SpreadCaption(i);
+  }
+}
+
+bool AddSpread(AlbumSession& s) {
+  const int previous = isValidSpread(s, s.currentSpread) ? s.currentSpread : -1;
+  // Leaving an open spread unsaved would lose its edits when the canvas is cleared.
+  if (previous >= 0 && !SavePageFile(s, SafePageFilePath(s, previous))) return false;
+
+  album::SpreadEntry entry;
+  entry.PageFile = pageFileName(NextPageFileNumber(s));
+  const int index = previous >= 0 ? previous + 1 : static_cast<int>(s.record.Pages.size());
+  s.record.Pages.insert(s.record.Pages.begin() + index, entry);
+  syncPageCount(s);
+  const bool hasStripItem = index <= static_cast<int>(s.strip.size());
+  if (hasStripItem) s.strip.insert(s.strip.begin() + index, StripItem());
+  s.currentSpread = index;
+  SetBlankSpread(s);
+
+  if (!SavePageFile(s, SafePageFilePath(s, index))) {
+    // A spread without a page file would end the album when it is next opened.
+    s.record.Pages.erase(s.record.Pages.begin() + index);
+    syncPageCount(s);
+    if (hasStripItem) s.strip.erase(s.strip.begin() + index);
+    if (previous >= 0) {
+      OpenSpread(s, previous);
+    } else {
+      s.currentSpread = -1;
+    }
+    return false;
+  }
+  RenumberCaptions(s);
+  return true;
+}
+
+bool DeleteSpread(AlbumSession& s, int k) {
+  if (!isValidSpread(s, k)) return false;
+  const QString path = SafePageFilePath(s, k);
+  if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
+
+  s.record.Pages.erase(s.record.Pages.begin() + k);
+  syncPageCount(s);
+  if (k < static_cast<int>(s.strip.size())) s.strip.erase(s.strip.begin() + k);
+  RenumberCaptions(s);
+
+  // The deleted spread is not saved (its file is gone, and its index now
+  // names the next spread); a spread above it moves down with its entry.
+  if (s.currentSpread == k) {
+    s.currentSpread = -1;
+  } else if (s.currentSpread > k) {
+    --s.currentSpread;
+  }
+  if (s.record.Pages.empty()) {
+    SetBlankSpread(s);
+    return true;
+  }
+  const int next = std::min(k, s.record.PageCount - 1);
+  if (s.currentSpread < 0) {
+    OpenSpread(s, next);
+  } else {
+    SelectSpread(s, next);
+  }
+  return true;
+}
+
+bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
+                       const QStringList& templatePaths, bool applyTemplates,
+                       const FillPhotos& fillPhotos, BuildProgress* progress) {
+  s.albumFolder = platform::TrimTrailingBackslash(albumFolder);
+  // The photo and page folders are hidden on some systems; Linux has no
+  // hidden attribute, and a renamed ".image" would break the album format.
+  for (const QString& sub : {QString(), QStringLiteral("/image"), QStringLiteral("/page"),
+                             QStringLiteral("/upload")}) {
+    if (!platform::EnsureFolderPath(s.albumFolder + sub)) return false;
+  }
+
+  // Pages always matches PageCount, whatever the template list holds.
+  s.record.Pages.resize(std::max(0, s.record.PageCount));
+  syncPageCount(s);
+  s.strip.clear();
+  s.currentSpread = -1;
+  const int count = s.record.PageCount;
+  const auto cancelled = [progress] { return progress && progress->cancelRequested(); };
+
+  for (int i = 0; i < count; ++i) {
+    SetBlankSpread(s);
+    s.currentSpread = i;
+    album::SpreadEntry& entry = s.record.Pages[i];
+    entry.PageFile = QStringLiteral("page\\%1.pag").arg(i);
+    entry.UsedFiles.clear();
+    (void)templatePaths;
+    (void)applyTemplates;
+    if (fillPhotos && !cancelled()) fillPhotos(s);
+    s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
+    if (!SavePageFile(s, SafePageFilePath(s, i))) {
+      // Keep the spreads that reached the disk, as opening the album would.
+      s.record.Pages.resize(i);
+      syncPageCount(s);
+      s.strip.resize(i);
+      s.currentSpread = -1;
+      if (i > 0) OpenSpread(s, 0);
+      return false;
+    }
+    if (progress) progress->setPercent(platform::roundHalfEven(i * 100.0 / count));
+  }
+  s.currentSpread = -1;
+  if (count > 0) OpenSpread(s, 0);
+  return true;
+}
+
+}  // namespace vtl::editor

@@ -1,0 +1,59 @@
+#pragma once
+// Spreads of the open album as a whole: adding, deleting and building them,
+// each with its page file in the album's page folder.
+#include "editor/album_session.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace vtl::editor {
+
+// The first n from 1 for which "page\" + n + ".pag" is neither a file in the
+// album folder nor the page file of a spread of the record.
+int NextPageFileNumber(const AlbumSession& s);
+
+// The native page file of spread i, or "" when there is no such spread or its
+// stored name would lead outside the album folder (a name like "..\x.pag" in
+// an album file must not make the editor write or delete other files).
+QString SafePageFilePath(const AlbumSession& s, int spread);
+
+// Renews every strip caption from its index ("封底 | 封面", "扉页 | 2", ...).
+void RenumberCaptions(AlbumSession& s);
+
+// Saves the open spread, then puts a blank spread after it (or at the end when
+// none is open) under the next free page file, saves it, gives it a strip
+// item and makes it current. False, with the album as it was, when a save
+// fails (the save reports it).
+bool AddSpread(AlbumSession& s);
+
+// Removes spread k: its page file, its entry and its strip item. The spread
+// now at k, or the new last one, is selected and opened; the open spread is
+// saved first unless it is the one deleted. False for an index out of range.
+bool DeleteSpread(AlbumSession& s, int k);
+
+// Progress and cancel of a long build, reported by the builder.
+class BuildProgress {
+ public:
+  virtual ~BuildProgress() = default;
+  virtual void setPercent(int percent) = 0;
+  virtual bool cancelRequested() const = 0;
+};
+
+// Fills the empty frames of the spread on the canvas (the photo pool).
+using FillPhotos = std::function<void(AlbumSession&)>;
+
+// Builds the spreads of a new album in `albumFolder` (which becomes
+// s.albumFolder): the folders image/, page/ and upload/; then for each of the
+// record's PageCount spreads a blank canvas with templates 2i (left) and
+// 2i + 1 (right) of `templatePaths` applied when `applyTemplates` and not
+// cancelled, photos filled by `fillPhotos` (may be empty) when not
+// cancelled, saved as "page\" + i + ".pag", with its strip item. Spread 0 is
+// opened at the end. False when a folder or a page cannot be written; the
+// album then keeps the spreads written before.
+bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
+                       const QStringList& templatePaths, bool applyTemplates,
+                       const FillPhotos& fillPhotos, BuildProgress* progress);
+
+}  // namespace vtl::editor
