@@ -3,6 +3,7 @@
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "album/page_file_container.h"
+#include "editor/page_strip.h"
 #include "platform/path_text.h"
 #include "platform/rounding.h"
 #include "platform/stored_path.h"
@@ -106,6 +107,7 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
   s.albumFolder = QFileInfo(path).absolutePath();
 
   const int count = static_cast<int>(s.record.Pages.size());
+  bool coverDamaged = false;
   s.strip.reserve(s.record.Pages.size());
   for (int i = 0; i < count; ++i) {
     album::SpreadEntry& entry = s.record.Pages[i];
@@ -117,12 +119,20 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
     if (entry.PageFile.isEmpty() || !readSpreadPreview(s.pageFilePath(i), item.preview)) {
       item.preview = damagedSpreadPreview(s.record);
       entry.CheckResult = QString::fromUtf8(kDamagedPageFileCheck);
+      if (i == 0) coverDamaged = true;
     }
     s.strip.push_back(std::move(item));
     if (progress) progress->progress(platform::roundHalfEven(i * 100.0 / count));
   }
   s.record.PageCount = count;
 
+  if (count > 0) {
+    // OpenSpread renews the check text from the canvas; a spread that could
+    // not be read keeps saying so.
+    if (!OpenSpread(s, 0) && coverDamaged) {
+      s.record.Pages[0].CheckResult = QString::fromUtf8(kDamagedPageFileCheck);
+    }
+  }
   if (progress) progress->caption(QStringLiteral("相册名：") + s.record.Name);
   return true;
 }
