@@ -2,13 +2,11 @@
 
 #include "album/page_file_container.h"
 #include "canvas/compositor.h"
+#include "canvas/layer_picture_codec.h"
 #include "canvas/layer_stream.h"
 #include "canvas/photo_decoder.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
-
-#include <QBuffer>
-#include <QImageWriter>
 
 #include <algorithm>
 #include <optional>
@@ -102,19 +100,18 @@ QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground) {
   // Mode 1 gets no further change: the swap above already shows the back
   // cover where the viewer looks, a mirror would make its text unreadable, and
   // a colour change would show a cover other than the one that is printed.
-  return picture.convertToFormat(QImage::Format_RGB888);
+  return picture;
 }
 
 bool DrawAlbumCover(const AlbumSession& s, const QString& target, int mode, bool blackBackground,
                     int outputKind) {
   const QImage picture = RenderAlbumCover(s, mode, blackBackground);
   if (picture.isNull() || target.isEmpty()) return false;
+  thread_local canvas::JpegCodec codec;
   QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, "JPEG");
-  writer.setQuality(CoverJpegQuality(outputKind));
-  if (!writer.write(picture)) return false;
+  if (!codec.append(jpeg, canvas::preparePicture(picture).image, CoverJpegQuality(outputKind))) {
+    return false;
+  }
   return platform::writeFileAtomically(target, jpeg);
 }
 
