@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace vtl::editor {
@@ -28,16 +30,11 @@ void ForgetRemovedFrame(AlbumSession& s, int removed) {
   }
 }
 
-void RemoveFramesOfSide(AlbumSession& s, int side) {
-  canvas::LayeredImage& page = s.canvas;
-  for (int n = FrameCount(page); n >= 1; --n) {
-    const FrameRecord record = ReadFrame(page, n);
-    if (record.side() != side) continue;
-    if (record.kind() == kFrameKindPhoto && HoldsPhoto(record) && page.isLayer(ContentLayer(n))) {
-      s.photoHolding.addLayer(page.layer(ContentLayer(n)));
-    }
-    if (RemoveFrame(page, n)) ForgetRemovedFrame(s, n);
-  }
+// Template geometry comes from a file: a scaled value stays well inside the
+// int range, so that neither the rounding nor the page shift can overflow.
+int Scaled(int value, double factor) {
+  constexpr double kLimit = std::numeric_limits<int>::max() / 2;
+  return platform::roundHalfEven(std::clamp(value * factor, -kLimit, kLimit));
 }
 
 // The template's layered image, or nullopt when its layers are not to be
@@ -65,10 +62,10 @@ void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int s
     int middle = 0;
     for (int index = 3 * n - 2; index <= 3 * n; ++index) {
       canvas::Layer layer = work.layer(index);
-      layer.left = platform::roundHalfEven(layer.left * horizontal) + shift;
-      layer.top = platform::roundHalfEven(layer.top * vertical);
-      layer.width = platform::roundHalfEven(layer.width * horizontal);
-      layer.height = platform::roundHalfEven(layer.height * vertical);
+      layer.left = Scaled(layer.left, horizontal) + shift;
+      layer.top = Scaled(layer.top, vertical);
+      layer.width = Scaled(layer.width, horizontal);
+      layer.height = Scaled(layer.height, vertical);
       const int added = page.addLayer(std::move(layer));
       if (index == ContentLayer(n)) middle = added;
     }
@@ -78,6 +75,24 @@ void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int s
 
 }  // namespace
 
+int RemoveFramesOfSide(AlbumSession& s, int side, bool keepPhotos) {
+  canvas::LayeredImage& page = s.canvas;
+  int removed = 0;
+  for (int n = FrameCount(page); n >= 1; --n) {
+    const FrameRecord record = ReadFrame(page, n);
+    if (record.side() != side) continue;
+    if (keepPhotos && record.kind() == kFrameKindPhoto && HoldsPhoto(record) &&
+        page.isLayer(ContentLayer(n))) {
+      s.photoHolding.addLayer(page.layer(ContentLayer(n)));
+    }
+    if (RemoveFrame(page, n)) {
+      ForgetRemovedFrame(s, n);
+      ++removed;
+    }
+  }
+  return removed;
+}
+
 bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames) {
   if (side != 0 && side != 1) return false;
   if (s.pageWidth() <= 0 || s.pageHeight() <= 0) return false;
@@ -86,7 +101,7 @@ bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool 
     return false;
   }
 
-  if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side);
+  if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side, true);
   if (const std::optional<canvas::LayeredImage> work = LoadTemplateLayers(templatePath)) {
     CopyTemplateFrames(s, *work, side);
   }

@@ -10,6 +10,13 @@ namespace vtl::editor {
 // nothing.
 inline constexpr int kFlyleafSpread = 1;
 
+// Removes every frame whose side ("V23") is `side`, walking from the last
+// frame to the first; the selection follows the frames that move down and is
+// cleared when its frame goes. With `keepPhotos`, the content layer of each
+// photo frame that holds a photo is first appended to the photo-holding
+// canvas. Returns the number of frames removed.
+int RemoveFramesOfSide(AlbumSession& s, int side, bool keepPhotos);
+
 // Lays the template at `templatePath` out on `side` (0 left, 1 right) of the
 // canvas. Unless `keepFrames`, the frames on that side go first; the photo of
 // each such photo frame is kept as a layer (picture, rectangle and record) on

@@ -3,10 +3,11 @@
 #include "album/page_file_container.h"
 #include "canvas/layer_picture_codec.h"
 #include "canvas/layer_stream.h"
+#include "canvas/photo_decoder.h"
+#include "editor/frame_photo.h"
 #include "editor/frames.h"
 #include "editor/spread_render.h"
 #include "platform/prompter.h"
-#include "platform/stored_path.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,6 +23,28 @@ QByteArray previewJpeg(const AlbumSession& s) {
   const QImage preview = RenderSpread(s, 1.0, false);
   if (!codec.append(bytes, canvas::preparePicture(preview).image, kPreviewJpegQuality)) return {};
   return bytes;
+}
+
+// Takes the photo of frame n again from its file, so the spread shows the
+// file's pixels rather than the copy stored in the page. While the file still
+// has the size the frame was placed for, the photo keeps its place and size
+// in the frame (the user's zoom and pan); a file of another size is placed
+// anew. A missing file keeps the stored pixels.
+void reloadFramePhoto(AlbumSession& s, int n) {
+  const FrameRecord record = ReadFrame(s.canvas, n);
+  const QString path = FramePhotoPath(s, record);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  const int content = ContentLayer(n);
+  const QRect placed = s.canvas.layerRect(content);
+  const QSize recorded(record.number(kFramePhotoWidth), record.number(kFramePhotoHeight));
+  if (!placed.isEmpty() && canvas::photoPixelSize(path) == recorded) {
+    const QImage picture = PreparePhoto(path, record, placed.size() * kKeptPictureZoom);
+    if (!picture.isNull()) {
+      s.canvas.setLayerPicture(content, picture);
+      return;
+    }
+  }
+  RenderFramePhoto(s, n, path);
 }
 
 bool samePath(const QString& a, const QString& b) {
@@ -68,6 +91,10 @@ bool LoadPageFile(AlbumSession& s, const QString& path) {
   }
   s.canvas = std::move(*image);
   s.selectedFrame = 0;
+  const int frames = FrameCount(s.canvas);
+  for (int n = 1; n <= frames; ++n) {
+    if (s.canvas.isLayer(BoxLayer(n))) reloadFramePhoto(s, n);
+  }
   return true;
 }
 

@@ -61,8 +61,7 @@ bool OpenSpread(AlbumSession& s, int index) {
 
 bool SelectSpread(AlbumSession& s, int index) {
   if (!s.isOpen() || index == s.currentSpread || !isValidSpread(s, index)) return false;
-  if (isValidSpread(s, s.currentSpread) &&
-      !SavePageFile(s, SafePageFilePath(s, s.currentSpread))) {
+  if (isValidSpread(s, s.currentSpread) && !SavePageFile(s, SafePageFilePath(s, s.currentSpread))) {
     return false;
   }
   OpenSpread(s, index);
@@ -88,8 +87,7 @@ bool Subpage(AlbumSession& s, int k) {
     platform::prompter().info(QStringLiteral("相册页数已经达到最小数量，不能再删除页面"), kNotice);
     return false;
   }
-  const QString question =
-      QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k);
+  const QString question = QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k);
   if (!platform::prompter().question(question, kNotice)) return false;
   return DeleteSpread(s, k);
 }

@@ -1,7 +1,10 @@
 #include "editor/spread_render.h"
 
 #include "canvas/compositor.h"
+#include "editor/frame_photo.h"
 #include "editor/frames.h"
+
+#include <QFileInfo>
 
 #include <QRect>
 
@@ -14,14 +17,22 @@ QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhot
   const canvas::LayeredImage& image = s.canvas;
   // Frame records are parsed once here, not once per layer drawn.
   std::vector<std::optional<QRect>> clips(image.layerCount());
+  struct PrintPhoto {
+    QString path;
+    FrameRecord record;
+  };
+  std::vector<std::optional<PrintPhoto>> photos(fullResolutionPhotos ? image.layerCount() : 0);
   const int frames = FrameCount(image);
   for (int n = 1; n <= frames; ++n) {
     if (!image.isLayer(BoxLayer(n))) break;
     const FrameRecord record = ReadFrame(image, n);
     if (record.kind() != kFrameKindPhoto) continue;
     if (record.number(kFrameCoversBox) == 1) clips[ContentLayer(n)] = image.layerRect(BoxLayer(n));
+    if (fullResolutionPhotos) {
+      const QString path = FramePhotoPath(s, record);
+      if (!path.isEmpty() && QFileInfo(path).isFile()) photos[ContentLayer(n)] = {path, record};
+    }
   }
-  (void)fullResolutionPhotos;
 
   canvas::RenderRequest request;
   request.scale = scale;
@@ -29,6 +40,13 @@ QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhot
   request.clipOf = [&clips](int layer) -> std::optional<QRect> {
     return layer >= 0 && layer < static_cast<int>(clips.size()) ? clips[layer] : std::nullopt;
   };
+  if (fullResolutionPhotos) {
+    // A file that cannot be decoded gives a null picture: the stored one is drawn.
+    request.pictureOf = [&photos](int layer, QSize outputSize) -> QImage {
+      if (layer < 0 || layer >= static_cast<int>(photos.size()) || !photos[layer]) return {};
+      return PreparePhoto(photos[layer]->path, photos[layer]->record, outputSize);
+    };
+  }
   return canvas::RenderLayeredImage(image, request);
 }
 

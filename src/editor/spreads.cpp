@@ -1,5 +1,6 @@
 #include "editor/spreads.h"
 
+#include "editor/apply_template.h"
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
 #include "platform/path_text.h"
@@ -20,7 +21,9 @@ bool isValidSpread(const AlbumSession& s, int index) {
   return index >= 0 && index < static_cast<int>(s.record.Pages.size());
 }
 
-void syncPageCount(AlbumSession& s) { s.record.PageCount = static_cast<int>(s.record.Pages.size()); }
+void syncPageCount(AlbumSession& s) {
+  s.record.PageCount = static_cast<int>(s.record.Pages.size());
+}
 
 }  // namespace
 
@@ -114,10 +117,10 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
                        const QStringList& templatePaths, bool applyTemplates,
                        const FillPhotos& fillPhotos, BuildProgress* progress) {
   s.albumFolder = platform::TrimTrailingBackslash(albumFolder);
-  // The photo and page folders are hidden on some systems; Linux has no
-  // hidden attribute, and a renamed ".image" would break the album format.
-  for (const QString& sub : {QString(), QStringLiteral("/image"), QStringLiteral("/page"),
-                             QStringLiteral("/upload")}) {
+  // Elsewhere the image and page folders are marked hidden. Linux has no such
+  // attribute, and a leading dot in their names would break the album layout.
+  for (const QString& sub :
+       {QString(), QStringLiteral("/image"), QStringLiteral("/page"), QStringLiteral("/upload")}) {
     if (!platform::EnsureFolderPath(s.albumFolder + sub)) return false;
   }
 
@@ -135,8 +138,12 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
     album::SpreadEntry& entry = s.record.Pages[i];
     entry.PageFile = QStringLiteral("page\\%1.pag").arg(i);
     entry.UsedFiles.clear();
-    (void)templatePaths;
-    (void)applyTemplates;
+    if (applyTemplates && !cancelled()) {
+      for (int side = 0; side < 2; ++side) {
+        const int t = 2 * i + side;
+        if (t < templatePaths.size()) ApplyTemplate(s, templatePaths[t], side, false);
+      }
+    }
     if (fillPhotos && !cancelled()) fillPhotos(s);
     s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
     if (!SavePageFile(s, SafePageFilePath(s, i))) {

@@ -263,3 +263,23 @@ TEST(DropTemplate, NeedsAnOpenAlbumAndRefusesTheFlyleafsLeftSide) {
     EXPECT_EQ(f.s.canvas.layerCount(), expected);
   }
 }
+
+TEST(ApplyTemplate, FarOutGeometryOfATemplateDoesNotWrapAround) {
+  test::TestFolder dir;
+  canvas::LayeredImage image;
+  image.newBlankImage(100, 100);  // scaled up five times onto a 500 x 400 page
+  AddTestFrame(image, 0, kFrameKindPhoto, QString(), QRect(2'000'000'000, 10, 10, 2'000'000'000),
+               QRect(0, 0, 10, 10));
+  templates::TemplateHeader header;
+  header.version = 3;
+  const QString path = dir.path(QStringLiteral("far.tpt"));
+  const QByteArray stream = canvas::encodeLayerStream(image);
+  ASSERT_FALSE(stream.isEmpty());
+  ASSERT_TRUE(templates::WriteTemplateFile(path, header, "p", stream));
+
+  SessionFixture f;
+  ASSERT_TRUE(ApplyTemplate(f.s, path, 1, false));
+  const QRect content = f.s.canvas.layerRect(ContentLayer(FrameCount(f.s.canvas)));
+  EXPECT_GT(content.left(), 500);
+  EXPECT_GT(content.height(), 0);
+}

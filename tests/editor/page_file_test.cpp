@@ -2,6 +2,8 @@
 
 #include "album/page_file_container.h"
 #include "canvas/layer_stream.h"
+#include "canvas/photo_decoder.h"
+#include "editor/frame_photo.h"
 #include "editor/frames.h"
 #include "platform/prompter.h"
 #include "support/album_fixture.h"
@@ -16,6 +18,7 @@ namespace {
 
 using test::AddTestFrame;
 using test::AlbumFixture;
+using test::WriteJpeg;
 
 class PageFileTest : public ::testing::Test {
  protected:
@@ -120,6 +123,75 @@ TEST_F(PageFileTest, MissingOrDamagedFileLeavesABlankSpreadOfTheAlbumSize) {
     EXPECT_EQ(s.canvas.backgroundColorText(), QStringLiteral("255,255,255"));
     EXPECT_EQ(s.selectedFrame, 0);
   }
+}
+
+// A spread with one photo frame whose photo, a.jpg, was placed from the file.
+class ReloadTest : public PageFileTest {
+ protected:
+  void SetUp() override {
+    PageFileTest::SetUp();
+    album.writePhoto("a.jpg", QSize(400, 300), Qt::red);
+    frame = AddTestFrame(s.canvas, QRect(100, 100, 200, 100), 0, "a.jpg");
+    ASSERT_TRUE(RenderFramePhoto(s, frame, album.photoPath("a.jpg")));
+    placed = s.canvas.layerRect(ContentLayer(frame));
+    ASSERT_EQ(placed, QRect(100, 75, 200, 150));
+  }
+  QRgb centreOfPhoto() const {
+    const QImage& picture = s.canvas.layer(ContentLayer(frame)).picture;
+    return picture.pixel(picture.width() / 2, picture.height() / 2);
+  }
+  AlbumFixture album{{.currentSpread = 2}};
+  AlbumSession& s = album.session;
+  int frame = 0;
+  QRect placed;
+};
+
+bool near(QRgb a, QColor b) {
+  return std::abs(qRed(a) - b.red()) < 12 && std::abs(qGreen(a) - b.green()) < 12 &&
+         std::abs(qBlue(a) - b.blue()) < 12;
+}
+
+TEST_F(ReloadTest, LoadTakesPhotosFromTheImageFolderAndKeepsTheirPlace) {
+  // The user zoomed and panned the photo in its frame.
+  const QRect zoomed(60, 40, 300, 225);
+  s.canvas.setLayerRect(ContentLayer(frame), zoomed);
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  album.writePhoto("a.jpg", QSize(400, 300), Qt::blue);  // same size, new pixels
+  canvas::clearPhotoCache();
+
+  ASSERT_TRUE(LoadPageFile(s, s.pageFilePath(2)));
+  EXPECT_TRUE(near(centreOfPhoto(), Qt::blue));
+  EXPECT_EQ(s.canvas.layerRect(ContentLayer(frame)), zoomed);
+}
+
+TEST_F(ReloadTest, APhotoFileOfAnotherSizeIsPlacedAnew) {
+  s.canvas.setLayerRect(ContentLayer(frame), QRect(60, 40, 300, 225));
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  album.writePhoto("a.jpg", QSize(300, 300), Qt::blue);
+  canvas::clearPhotoCache();
+
+  ASSERT_TRUE(LoadPageFile(s, s.pageFilePath(2)));
+  EXPECT_TRUE(near(centreOfPhoto(), Qt::blue));
+  EXPECT_EQ(s.canvas.layerRect(ContentLayer(frame)), QRect(100, 50, 200, 200));
+  EXPECT_EQ(ReadFrame(s.canvas, frame).number(kFramePhotoWidth), 300);
+}
+
+TEST_F(ReloadTest, AMissingPhotoKeepsTheStoredPixels) {
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  ASSERT_TRUE(QFile::remove(album.photoPath("a.jpg")));
+  ASSERT_TRUE(LoadPageFile(s, s.pageFilePath(2)));
+  EXPECT_TRUE(near(centreOfPhoto(), Qt::red));
+  EXPECT_EQ(s.canvas.layerRect(ContentLayer(frame)), placed);
+}
+
+TEST_F(ReloadTest, ANameLeadingOutOfTheImageFolderIsNotFollowed) {
+  WriteJpeg(album.folder.path("album/b.jpg"), test::SolidImage(QSize(400, 300), Qt::blue));
+  FrameRecord record = ReadFrame(s.canvas, frame);
+  record.setText(kFramePhotoRef, QStringLiteral("FILE=../b.jpg"));
+  WriteFrame(s.canvas, frame, record);
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  ASSERT_TRUE(LoadPageFile(s, s.pageFilePath(2)));
+  EXPECT_TRUE(near(centreOfPhoto(), Qt::red));
 }
 
 struct CheckCase {

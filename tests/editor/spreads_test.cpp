@@ -184,19 +184,21 @@ TEST_F(SpreadsTest, BuildAlbumSpreadsWritesOnePageFilePerSpread) {
   const QString folder = album.folder.path("new album");
   RecordingProgress progress;
   int fills = 0;
-  ASSERT_TRUE(BuildAlbumSpreads(s, folder + "/", {}, true,
-                                [&fills](AlbumSession& session) {
-                                  ++fills;
-                                  AddTestFrame(session.canvas, QRect(10, 10, 50, 50), 0);
-                                },
-                                &progress));
+  ASSERT_TRUE(BuildAlbumSpreads(
+      s, folder + "/", {}, true,
+      [&fills](AlbumSession& session) {
+        ++fills;
+        AddTestFrame(session.canvas, QRect(10, 10, 50, 50), 0);
+      },
+      &progress));
   EXPECT_EQ(s.albumFolder, folder);
   for (const char* sub : {"image", "page", "upload"}) {
     EXPECT_TRUE(QFileInfo(folder + "/" + sub).isDir()) << sub;
   }
   EXPECT_EQ(s.record.Pages.size(), 4u);
   EXPECT_EQ(s.record.Pages[1].TemplateLeft, QStringLiteral("kept"));
-  EXPECT_EQ(pageFiles(s), QStringList({"page\\0.pag", "page\\1.pag", "page\\2.pag", "page\\3.pag"}));
+  EXPECT_EQ(pageFiles(s),
+            QStringList({"page\\0.pag", "page\\1.pag", "page\\2.pag", "page\\3.pag"}));
   for (int i = 0; i < 4; ++i) {
     QByteArray preview;
     ASSERT_TRUE(album::ReadPagePreview(folder + QStringLiteral("/page/%1.pag").arg(i), preview));
@@ -222,6 +224,45 @@ TEST_F(SpreadsTest, BuildAlbumSpreadsStopsFillingWhenCancelled) {
   EXPECT_EQ(fills, 0);
   EXPECT_EQ(s.record.PageCount, 3);  // the spreads are still written
   EXPECT_TRUE(QFileInfo::exists(album.folder.path("b/page/2.pag")));
+}
+
+int framesOnSide(const QString& pageFile, int side) {
+  QByteArray stream;
+  if (!album::ReadPageLayerStream(pageFile, stream)) return -1;
+  const auto image = canvas::decodeLayerStream(stream);
+  int count = 0;
+  for (int n = 1; n <= FrameCount(*image); ++n) count += ReadFrame(*image, n).side() == side;
+  return count;
+}
+
+TEST_F(SpreadsTest, BuildAlbumSpreadsAppliesTwoTemplatesPerSpread) {
+  AlbumFixture album({.spreads = 0, .currentSpread = -1});
+  AlbumSession& s = album.session;
+  s.record.PageCount = 3;
+  const QString one = album.folder.path("one.tpt");
+  const QString two = album.folder.path("two.tpt");
+  ASSERT_TRUE(test::WriteTestTemplate(one, QSize(250, 200), {QRect(10, 10, 100, 100)}));
+  ASSERT_TRUE(test::WriteTestTemplate(two, QSize(250, 200),
+                                      {QRect(10, 10, 50, 50), QRect(100, 100, 50, 50)}));
+  const QString folder = album.folder.path("built");
+  // Five templates for three spreads: the last right page gets none.
+  ASSERT_TRUE(BuildAlbumSpreads(s, folder, {one, two, two, one, one}, true, {}, nullptr));
+  const int expected[3][2] = {{1, 2}, {2, 1}, {1, 0}};
+  for (int i = 0; i < 3; ++i) {
+    const QString file = folder + QStringLiteral("/page/%1.pag").arg(i);
+    EXPECT_EQ(framesOnSide(file, 0), expected[i][0]) << i;
+    EXPECT_EQ(framesOnSide(file, 1), expected[i][1]) << i;
+  }
+  EXPECT_EQ(s.record.Pages[2].CheckResult, QStringLiteral("空白图框,空白页面"));
+  EXPECT_EQ(FrameCount(s.canvas), 3);  // spread 0 is open
+
+  // Cancelled: blank spreads, still one page file each.
+  RecordingProgress cancelled;
+  cancelled.cancel = true;
+  ASSERT_TRUE(
+      BuildAlbumSpreads(s, album.folder.path("cancelled"), {one, two}, true, {}, &cancelled));
+  EXPECT_EQ(framesOnSide(album.folder.path("cancelled/page/0.pag"), 0), 0);
+  EXPECT_EQ(s.record.PageCount, 3);
 }
 
 }  // namespace

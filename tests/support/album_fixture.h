@@ -48,7 +48,8 @@ class AlbumFixture {
   editor::AlbumSession session;
 
   // A photo in the album's image folder; returns its native path ("" on failure).
-  QString writePhoto(const QString& fileName, QSize size, QColor colour = QColor(200, 60, 40)) const;
+  QString writePhoto(const QString& fileName, QSize size,
+                     QColor colour = QColor(200, 60, 40)) const;
   QString writeGradientPhoto(const QString& fileName, QSize size) const;
   // Native path of a file in the image folder (whether or not it exists).
   QString photoPath(const QString& fileName) const;

@@ -1,0 +1,35 @@
+#pragma once
+// The spread-level commands of the editor's tool panel.
+#include "editor/album_session.h"
+
+namespace vtl::editor {
+
+// "添加文字": appends a text item on the selected side and selects it. Its
+// record: "V02" 2, the text ("V22", the rich text the text editor writes)
+// and the photo reference ("V20") empty, "V23" the side; its box layer is
+// that page, the area the item is kept inside while it is dragged. Opening
+// the text editor on it is the caller's part. Returns the new frame's
+// number; 0 (nothing added) with no spread on the canvas or on the left side
+// of the flyleaf spread.
+int AddTextItem(AlbumSession& s);
+
+// "清空选中页面": asks "确定要清空当前选择的页面吗?" ("清空页面", Yes/No); on Yes
+// removes every frame of the selected side (last to first), rebuilds the
+// spread's used-photo list from the frames left and saves the spread to its
+// page file. False when there is no spread, the answer is No, or the save
+// fails.
+bool ClearPageSide(AlbumSession& s);
+
+// "交换左右页面": moves every frame to the other page (its three layers by one
+// page width, "V23" flipped) and saves the spread; the background stays as
+// it is. Nothing happens (false) on the flyleaf spread or with no spread.
+bool SwapPageSides(AlbumSession& s);
+
+// "编辑前面一页" / "编辑后面一页": opens the spread before / after the open one
+// (SelectSpread, which saves the open spread first). At the first / the last
+// spread nothing happens: the buttons do not wrap around. False when no
+// spread was opened.
+bool EditPreviousSpread(AlbumSession& s);
+bool EditNextSpread(AlbumSession& s);
+
+}  // namespace vtl::editor
