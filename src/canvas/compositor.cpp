@@ -1,39 +1,318 @@
 #include "canvas/compositor.h"
 
+#include "canvas/picture_resampler.h"
+
+#include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 
 namespace vtl::canvas {
+namespace {
+
+// Output pictures larger than this are refused (1 GiB of pixels).
+constexpr qint64 kMaxOutputPixels = qint64(1) << 28;
+// Rows resampled at a time when a layer is blended rather than written: a
+// strip of about 256 KiB stays in the cache between resampling and blending.
+constexpr qint64 kStripPixels = 64 * 1024;
+
+// The shared output grid: canvas coordinate c lands on edge floor(c s + 1/2).
+struct Grid {
+  double scale = 1.0;
+
+  int edge(double c) const { return static_cast<int>(std::floor(c * scale + 0.5)); }
+  QRect map(const QRect& r) const {
+    const int left = edge(r.left());
+    const int top = edge(r.top());
+    return QRect(left, top, edge(double(r.left()) + r.width()) - left,
+                 edge(double(r.top()) + r.height()) - top);
+  }
+};
+
+// The colour of a picture whose pixels are all the same opaque colour, or an
+// invalid colour. Remembered by the picture's cache key (which changes with
+// any write), so a background of one colour is scanned once, not per render.
+QColor uniformColor(const QImage& picture) {
+  if (picture.format() != QImage::Format_RGB32) return {};
+  struct Memo {
+    qint64 key = 0;
+    QRgb color = 0;
+    bool uniform = false;
+  };
+  static std::mutex mutex;
+  static std::array<Memo, 8> memo;
+  static size_t next = 0;
+  const qint64 key = picture.cacheKey();
+  {
+    std::lock_guard lock(mutex);
+    for (const Memo& m : memo) {
+      if (m.key == key) return m.uniform ? QColor::fromRgb(m.color) : QColor();
+    }
+  }
+  const QRgb first = reinterpret_cast<const QRgb*>(picture.constScanLine(0))[0];
+  bool uniform = true;
+  for (int y = 0; y < picture.height() && uniform; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    for (int x = 0; x < picture.width(); ++x) {
+      if (row[x] != first) {
+        uniform = false;
+        break;
+      }
+    }
+  }
+  std::lock_guard lock(mutex);
+  memo[next] = {key, first, uniform};
+  next = (next + 1) % memo.size();
+  return uniform ? QColor::fromRgb(first) : QColor();
+}
+
+class Compositor {
+ public:
+  Compositor(const LayeredImage& image, const RenderRequest& request)
+      : m_image(image), m_request(request), m_grid{request.scale} {}
+
+  QImage render();
+
+ private:
+  void drawLayer(int index);
+  void ensureBackground(const QRect& firstDrawn, bool firstIsOpaque);
+  void drawObjects();
+  void drawObject(const DrawingObject& object);
+
+  const LayeredImage& m_image;
+  const RenderRequest& m_request;
+  Grid m_grid;
+  QImage m_out;
+  uchar* m_bits = nullptr;
+  qsizetype m_bytesPerLine = 0;
+  QRect m_outRect;  // the output picture on the grid
+  QPainter m_painter;
+  bool m_filled = false;
+};
+
+QImage Compositor::render() {
+  const double scale = m_request.scale;
+  if (!(scale > 0) || !std::isfinite(scale)) return {};
+  const QRect source = m_request.source.isEmpty()
+                           ? QRect(0, 0, m_image.width(), m_image.height())
+                           : m_request.source;
+  const double width = std::max(1.0, std::round(source.width() * scale));
+  const double height = std::max(1.0, std::round(source.height() * scale));
+  if (width * height > double(kMaxOutputPixels)) return {};
+  m_out = QImage(int(width), int(height), QImage::Format_RGB32);
+  if (m_out.isNull()) return {};
+  // Taken before any painter exists; the painter writes to the same buffer.
+  m_bits = m_out.bits();
+  m_bytesPerLine = m_out.bytesPerLine();
+  m_outRect = QRect(QPoint(m_grid.edge(source.left()), m_grid.edge(source.top())), m_out.size());
+  m_painter.begin(&m_out);
+  for (int i = 0; i < m_image.layerCount(); ++i) drawLayer(i);
+  ensureBackground(QRect(), false);
+  if (m_request.drawObjects) drawObjects();
+  m_painter.end();
+  return std::move(m_out);
+}
+
+// Fills the output with the background colour before the first layer is
+// drawn, unless that layer covers all of it opaquely.
+void Compositor::ensureBackground(const QRect& firstDrawn, bool firstIsOpaque) {
+  if (m_filled) return;
+  m_filled = true;
+  if (firstIsOpaque && firstDrawn.contains(m_outRect)) return;
+  m_out.fill(m_image.backgroundColor());
+}
+
+void Compositor::drawLayer(int index) {
+  const Layer& layer = m_image.layer(index);
+  if (!layer.visible || layer.transparency <= 0 || layer.width <= 0 || layer.height <= 0) return;
+  const QRect layerOut = m_grid.map(layer.rect());
+  if (layerOut.isEmpty()) return;
+  QRect visible = layerOut.intersected(m_outRect);
+  if (visible.isEmpty()) return;
+  if (m_request.clipOf) {
+    if (const std::optional<QRect> clip = m_request.clipOf(index)) {
+      visible = visible.intersected(m_grid.map(*clip));
+      if (visible.isEmpty()) return;
+    }
+  }
+  QImage picture = m_request.pictureOf ? m_request.pictureOf(index, layerOut.size()) : QImage();
+  if (picture.isNull()) picture = layer.picture;
+  if (picture.isNull()) return;
+
+  const int opacity = std::min(layer.transparency, 255);
+  const bool opaque = opacity == 255 && !picture.hasAlphaChannel();
+  ensureBackground(visible, opaque);
+  const QPoint at = visible.topLeft() - m_outRect.topLeft();
+  // The visible part within the layer's scaled picture.
+  const QRect part = visible.translated(-layerOut.topLeft());
+
+  if (const QColor color = uniformColor(picture); color.isValid()) {
+    if (opacity == 255) {
+      m_painter.fillRect(QRect(at, visible.size()), color);
+    } else {
+      m_painter.setOpacity(opacity / 255.0);
+      m_painter.fillRect(QRect(at, visible.size()), color);
+      m_painter.setOpacity(1.0);
+    }
+    return;
+  }
+  if (picture.size() == layerOut.size()) {
+    // Already the right size: drawn straight from the picture.
+    m_painter.setOpacity(opacity / 255.0);
+    m_painter.drawImage(at, picture, part);
+    m_painter.setOpacity(1.0);
+    return;
+  }
+  PictureResampler resampler(picture, layerOut.size(), part);
+  if (resampler.part().isEmpty()) return;
+  if (opaque) {
+    // Opaque and fully covering: resampled straight into the output.
+    uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
+    resampler.readRows(target, m_bytesPerLine, part.height());
+    return;
+  }
+  const int stripRows = static_cast<int>(std::clamp<qint64>(kStripPixels / part.width(), 1, part.height()));
+  QImage strip(part.width(), stripRows,
+               picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                         : QImage::Format_RGB32);
+  if (strip.isNull()) return;
+  m_painter.setOpacity(opacity / 255.0);
+  for (int y = 0; resampler.rowsLeft() > 0;) {
+    const int rows = resampler.readRows(strip.bits(), strip.bytesPerLine(), stripRows);
+    m_painter.drawImage(at + QPoint(0, y), strip, QRect(0, 0, part.width(), rows));
+    y += rows;
+  }
+  m_painter.setOpacity(1.0);
+}
+
+// Drawing objects.
+
+int intProperty(const DrawingObject& object, const char* key, int fallback) {
+  bool ok = false;
+  const int value = object.property(QString::fromLatin1(key)).trimmed().toInt(&ok);
+  return ok ? value : fallback;
+}
+
+QColor colorProperty(const DrawingObject& object, const char* key, QColor fallback) {
+  const QColor color = colorFromRgbText(object.property(QString::fromLatin1(key)));
+  return color.isValid() ? color : fallback;
+}
+
+Qt::PenStyle penStyleOf(int code) {
+  switch (code) {
+    case 1:
+      return Qt::DashLine;
+    case 2:
+      return Qt::DotLine;
+    case 3:
+      return Qt::DashDotLine;
+    case 4:
+      return Qt::DashDotDotLine;
+    case 5:
+      return Qt::NoPen;
+    default:  // 0 solid, 6 solid inside the frame
+      return Qt::SolidLine;
+  }
+}
+
+void Compositor::drawObjects() {
+  for (const DrawingObject& object : m_image.objects()) drawObject(object);
+}
+
+void Compositor::drawObject(const DrawingObject& object) {
+  if (object.property(QStringLiteral("VISIBLE")).trimmed() == QLatin1String("0")) return;
+  const int kind = intProperty(object, "KIND", 0);
+  if (kind != 2 && kind != 6) return;
+  const double scale = m_grid.scale;
+  const QRectF rect(intProperty(object, "LEFT", 0) * scale - m_outRect.left(),
+                    intProperty(object, "TOP", 0) * scale - m_outRect.top(),
+                    intProperty(object, "WIDTH", 0) * scale, intProperty(object, "HEIGHT", 0) * scale);
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  const int opacity = std::clamp(intProperty(object, "TRANSPARENCY", 255), 0, 255);
+  if (opacity == 0) return;
+
+  const int penCode = intProperty(object, "PENSTYLE", 0);
+  const Qt::PenStyle penStyle = penStyleOf(penCode);
+  // At least one output pixel, so a guide stays visible when zoomed out.
+  const double penWidth =
+      penStyle == Qt::NoPen ? 0.0 : std::max(1.0, intProperty(object, "PENWIDTH", 1) * scale);
+  QPen pen(colorProperty(object, "PENCOLOR", Qt::black), penWidth, penStyle, Qt::FlatCap, Qt::MiterJoin);
+  const bool fill = intProperty(object, "BRUSHSTYLE", 1) == 0;
+  const QColor brushColor = colorProperty(object, "BRUSHCOLOR", Qt::white);
+  const QString text = kind == 6 ? object.property(QStringLiteral("TEXT")) : QString();
+  const bool drawText = !text.isEmpty() && qGuiApp != nullptr;
+
+  // The pen is centred on the outline, or wholly inside it for style 6.
+  const QRectF outline = penCode == 6 ? rect.adjusted(penWidth / 2, penWidth / 2, -penWidth / 2, -penWidth / 2)
+                                      : rect;
+  const QRect bounds = outline.adjusted(-penWidth, -penWidth, penWidth, penWidth)
+                           .toAlignedRect()
+                           .intersected(QRect(QPoint(0, 0), m_out.size()));
+  if (bounds.isEmpty()) return;
+
+  // Parts of a half-transparent object are composed first and blended as
+  // one, so where the pen crosses the fill the colours do not add up.
+  const int parts = int(fill) + int(penStyle != Qt::NoPen) + int(drawText);
+  QImage layer;
+  QPainter layerPainter;
+  QPainter* painter = &m_painter;
+  if (opacity < 255 && parts > 1) {
+    layer = QImage(bounds.size(), QImage::Format_ARGB32_Premultiplied);
+    if (layer.isNull()) return;
+    layer.fill(Qt::transparent);
+    layerPainter.begin(&layer);
+    layerPainter.translate(-bounds.topLeft());
+    painter = &layerPainter;
+  } else {
+    m_painter.setOpacity(opacity / 255.0);
+  }
+  painter->save();
+  painter->setClipRect(bounds);
+  if (fill) painter->fillRect(outline, brushColor);
+  if (penStyle != Qt::NoPen) {
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(outline);
+  }
+  if (drawText) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(std::max(1, int(std::lround(std::abs(intProperty(object, "FONTHEIGHT", 16)) * scale))));
+    font.setBold(intProperty(object, "FONTBOLD", 0) != 0);
+    font.setUnderline(intProperty(object, "FONTUNDERLINE", 0) != 0);
+    painter->setFont(font);
+    painter->setPen(pen.color());
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    int align = Qt::AlignLeft;
+    switch (intProperty(object, "TEXTALIGN", 0)) {
+      case 1:
+        align = Qt::AlignRight;
+        break;
+      case 2:
+        align = Qt::AlignHCenter;
+        break;
+    }
+    const double inset = penWidth;
+    painter->drawText(outline.adjusted(inset, inset, -inset, -inset),
+                      align | Qt::AlignVCenter | Qt::TextWordWrap, text);
+  }
+  painter->restore();
+  if (painter == &layerPainter) {
+    layerPainter.end();
+    m_painter.setOpacity(opacity / 255.0);
+    m_painter.drawImage(bounds.topLeft(), layer);
+  }
+  m_painter.setOpacity(1.0);
+}
+
+}  // namespace
 
 QImage RenderLayeredImage(const LayeredImage& image, const RenderRequest& request) {
-  const QRect source = request.source.isEmpty() ? QRect(0, 0, image.width(), image.height())
-                                                : request.source;
-  const int outWidth = std::max(1, static_cast<int>(std::lround(source.width() * request.scale)));
-  const int outHeight = std::max(1, static_cast<int>(std::lround(source.height() * request.scale)));
-  QImage out(outWidth, outHeight, QImage::Format_RGB32);
-  out.fill(image.backgroundColor());
-  QPainter painter(&out);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  painter.scale(request.scale, request.scale);
-  painter.translate(-source.topLeft());
-  for (int i = 0; i < image.layerCount(); ++i) {
-    const Layer& layer = image.layer(i);
-    if (!layer.visible || layer.transparency <= 0 || layer.width <= 0 || layer.height <= 0) continue;
-    const QSize outputSize(std::max(1, static_cast<int>(std::lround(layer.width * request.scale))),
-                           std::max(1, static_cast<int>(std::lround(layer.height * request.scale))));
-    QImage picture = request.pictureOf ? request.pictureOf(i, outputSize) : QImage();
-    if (picture.isNull()) picture = layer.picture;
-    if (picture.isNull()) continue;
-    painter.save();
-    if (request.clipOf) {
-      if (const auto clip = request.clipOf(i)) painter.setClipRect(*clip);
-    }
-    painter.setOpacity(layer.transparency / 255.0);
-    painter.drawImage(layer.rect(), picture);
-    painter.restore();
-  }
-  return out;
+  Compositor compositor(image, request);
+  return compositor.render();
 }
 
 }  // namespace vtl::canvas

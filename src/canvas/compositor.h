@@ -24,14 +24,36 @@ struct RenderRequest {
   std::function<std::optional<QRect>(int layer)> clipOf;
   // A picture to draw for a layer instead of its own, e.g. the photo at full
   // resolution for print; a null picture means "use the layer's". `outputSize`
-  // is the layer's size in output pixels.
+  // is the layer's size in output pixels. Called only for layers of which
+  // something is visible, in layer order, at most once per layer.
   std::function<QImage(int layer, QSize outputSize)> pictureOf;
 };
 
 // Draws every visible layer in order (layer 0 first) with its rectangle,
 // transparency and alpha, reducing pictures with area averaging. The result
 // is opaque (Format_RGB32), round(width x scale) by round(height x scale) of
-// the source rectangle.
+// the source rectangle; what lies outside the image has the background
+// colour. Null for a scale that is not positive and finite, or when the
+// output picture cannot be allocated.
+//
+// Geometry: canvas coordinate c lands on the output pixel edge
+// floor(c x scale + 1/2) of one grid shared by every render at that scale,
+// and every rectangle (layer, clip, source) is mapped edge by edge. So a
+// render of a source rectangle is exactly that part of the whole render, and
+// neighbouring layers and tiles meet without gaps. A layer's picture is
+// scaled once to its output rectangle (area averaging where reduced, bilinear
+// where enlarged), only where it is visible, and drawn without further
+// scaling; a picture already of that size is drawn as it is.
+//
+// Drawing objects: "KIND" 2 is a rectangle ("LEFT", "TOP", "WIDTH",
+// "HEIGHT"; "PENCOLOR" "r,g,b", "PENWIDTH", "PENSTYLE" 0 solid, 1 dash, 2 dot,
+// 3 dash-dot, 4 dash-dot-dot, 5 none, 6 inside the frame; "BRUSHSTYLE" 0 fill
+// with "BRUSHCOLOR", 1 none; "TRANSPARENCY" 0..255 for the whole object);
+// "KIND" 6 is a text box: the same plus "TEXT" in the pen colour, Liberation
+// Sans of "FONTHEIGHT" canvas pixels, "FONTBOLD", "FONTUNDERLINE", "TEXTALIGN"
+// 0 left, 1 right, 2 centre, word-wrapped and centred vertically. "VISIBLE"
+// "0" hides an object. Texts need a QGuiApplication (fonts); without one they
+// are left out.
 QImage RenderLayeredImage(const LayeredImage& image, const RenderRequest& request = {});
 
 }  // namespace vtl::canvas
