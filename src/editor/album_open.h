@@ -32,8 +32,10 @@ QString RebasePageFile(const QString& stored, const QString& albumFolder);
 // Opens the album file `path` into `s`. Nothing changes and false comes back
 // when the file is not an album file or its document does not load. Otherwise
 // the strip and the canvas are cleared, the record is read (PhotoCount keeps
-// its value), the display scale set, the album folder taken from the file's
-// folder, and every spread is added to the strip with its caption, reporting
+// its value), the display scale set to the smaller of RealPixelHeight / 500
+// and RealPixelWidth / 500 (the rule the album's canvas size was made by, so
+// it matches RealPixelWidth / Width up to rounding; 1 when the document has
+// no pixel size), the album folder taken from the file's folder, and every spread is added to the strip with its caption, reporting
 // progress. A spread whose page file cannot be read stays in the album: the
 // strip shows a plain grey picture and its check text becomes
 // kDamagedPageFileCheck. Finally the first spread is shown and the caption
