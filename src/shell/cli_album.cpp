@@ -1,5 +1,6 @@
 #include "shell/cli_album.h"
 
+#include "album/album_file.h"
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "editor/page_file.h"
@@ -10,7 +11,9 @@ namespace vtl::shell {
 bool OpenAlbumForCommand(const QString& command, const QString& path, editor::AlbumSession& s,
                          CliContext& ctx) {
   if (editor::ReadAlbum(s, path, nullptr)) return true;
-  ctx.err << "vtl " << command << ": " << path << ": not an album file" << Qt::endl;
+  ctx.err << "vtl " << command << ": " << path << ": "
+          << (album::IsAlbumFile(path) ? "its album document cannot be read" : "not an album file")
+          << Qt::endl;
   return false;
 }
 

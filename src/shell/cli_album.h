@@ -10,8 +10,9 @@
 
 namespace vtl::shell {
 
-// Opens `path` into `s` with ReadAlbum. Prints "vtl COMMAND: PATH: not an
-// album file" (one line) and returns false when it cannot be opened.
+// Opens `path` into `s` with ReadAlbum. Prints one line ("vtl COMMAND: PATH:
+// not an album file", or that its document cannot be read) and returns false
+// when it cannot be opened.
 bool OpenAlbumForCommand(const QString& command, const QString& path, editor::AlbumSession& s,
                          CliContext& ctx);
 
