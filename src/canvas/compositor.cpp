@@ -9,13 +9,21 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace vtl::canvas {
 namespace {
 
 // Output pictures larger than this are refused (1 GiB of pixels).
 constexpr qint64 kMaxOutputPixels = qint64(1) << 28;
+// A layer part of at least this many output pixels per thread is resampled
+// on several threads, at most kMaxThreads.
+constexpr qint64 kPixelsPerThread = 256 * 1024;
+constexpr int kMaxThreads = 4;
 // Rows resampled at a time when a layer is blended rather than written: a
 // strip of about 256 KiB stays in the cache between resampling and blending.
 constexpr qint64 kStripPixels = 64 * 1024;
@@ -70,6 +78,63 @@ QColor uniformColor(const QImage& picture) {
   return uniform ? QColor::fromRgb(first) : QColor();
 }
 
+// Runs `fetch` for 0, 1, ... n - 1 on a worker thread, one call at a time,
+// keeping at most one fetched picture that has not been taken yet, so memory
+// holds the picture being drawn and the next one.
+class PictureFetcher {
+ public:
+  PictureFetcher(size_t count, std::function<QImage(size_t)> fetch)
+      : m_results(count), m_ready(count, false), m_fetch(std::move(fetch)),
+        m_worker([this] { run(); }) {}
+  ~PictureFetcher() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stop = true;
+    }
+    m_changed.notify_all();
+    m_worker.join();
+  }
+
+  // The picture of `k`, once fetched; taken in order.
+  QImage take(size_t k) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return bool(m_ready[k]); });
+    QImage picture = std::move(m_results[k]);
+    if (!picture.isNull()) --m_waiting;
+    lock.unlock();
+    m_changed.notify_all();
+    return picture;
+  }
+
+ private:
+  void run() {
+    for (size_t k = 0; k < m_results.size(); ++k) {
+      {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stop || m_waiting < 1; });
+        if (m_stop) return;
+      }
+      QImage picture = m_fetch(k);
+      {
+        std::lock_guard lock(m_mutex);
+        if (!picture.isNull()) ++m_waiting;
+        m_results[k] = std::move(picture);
+        m_ready[k] = true;
+      }
+      m_changed.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<QImage> m_results;
+  std::vector<char> m_ready;
+  int m_waiting = 0;  // fetched pictures not yet taken
+  bool m_stop = false;
+  std::function<QImage(size_t)> m_fetch;
+  std::thread m_worker;  // last: starts once everything above exists
+};
+
 class Compositor {
  public:
   Compositor(const LayeredImage& image, const RenderRequest& request)
@@ -78,7 +143,15 @@ class Compositor {
   QImage render();
 
  private:
-  void drawLayer(int index);
+  // A layer of which something is visible: where it lands on the output.
+  struct Placement {
+    int index = 0;
+    QRect layerOut;  // the whole layer on the grid
+    QRect visible;   // the part of it inside the output and its clip
+  };
+  std::optional<Placement> place(int index) const;
+  void drawLayer(const Placement& placement, QImage picture);
+  void resampleInto(const QImage& picture, QSize scaledSize, const QRect& part, QPoint at);
   void ensureBackground(const QRect& firstDrawn, bool firstIsOpaque);
   void drawObjects();
   void drawObject(const DrawingObject& object);
@@ -92,6 +165,9 @@ class Compositor {
   QRect m_outRect;  // the output picture on the grid
   QPainter m_painter;
   bool m_filled = false;
+  // Threads for resampling a large layer: one less while a worker fetches
+  // pictures, so the two do not compete for the same cores.
+  int m_bandThreads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
 };
 
 QImage Compositor::render() {
@@ -110,7 +186,25 @@ QImage Compositor::render() {
   m_bytesPerLine = m_out.bytesPerLine();
   m_outRect = QRect(QPoint(m_grid.edge(source.left()), m_grid.edge(source.top())), m_out.size());
   m_painter.begin(&m_out);
-  for (int i = 0; i < m_image.layerCount(); ++i) drawLayer(i);
+  std::vector<Placement> placements;
+  for (int i = 0; i < m_image.layerCount(); ++i) {
+    if (const std::optional<Placement> placement = place(i)) placements.push_back(*placement);
+  }
+  const auto pictureOf = [this](const Placement& placement) {
+    return m_request.pictureOf(placement.index, placement.layerOut.size());
+  };
+  if (m_request.pictureOf && m_request.pictureOfInBackground && placements.size() > 1) {
+    // The pictures are fetched (decoded, typically) on a worker while the
+    // layers before them are drawn; the calls still come one at a time, in
+    // order. At most one picture waits ahead of the one being drawn.
+    PictureFetcher fetcher(placements.size(), [&](size_t k) { return pictureOf(placements[k]); });
+    m_bandThreads = std::max(1, m_bandThreads - 1);
+    for (size_t k = 0; k < placements.size(); ++k) drawLayer(placements[k], fetcher.take(k));
+  } else {
+    for (const Placement& placement : placements) {
+      drawLayer(placement, m_request.pictureOf ? pictureOf(placement) : QImage());
+    }
+  }
   ensureBackground(QRect(), false);
   if (m_request.drawObjects) drawObjects();
   m_painter.end();
@@ -126,20 +220,28 @@ void Compositor::ensureBackground(const QRect& firstDrawn, bool firstIsOpaque) {
   m_out.fill(m_image.backgroundColor());
 }
 
-void Compositor::drawLayer(int index) {
+std::optional<Compositor::Placement> Compositor::place(int index) const {
   const Layer& layer = m_image.layer(index);
-  if (!layer.visible || layer.transparency <= 0 || layer.width <= 0 || layer.height <= 0) return;
-  const QRect layerOut = m_grid.map(layer.rect());
-  if (layerOut.isEmpty()) return;
-  QRect visible = layerOut.intersected(m_outRect);
-  if (visible.isEmpty()) return;
+  if (!layer.visible || layer.transparency <= 0 || layer.width <= 0 || layer.height <= 0) {
+    return std::nullopt;
+  }
+  Placement placement{index, m_grid.map(layer.rect()), QRect()};
+  if (placement.layerOut.isEmpty()) return std::nullopt;
+  placement.visible = placement.layerOut.intersected(m_outRect);
+  if (placement.visible.isEmpty()) return std::nullopt;
   if (m_request.clipOf) {
     if (const std::optional<QRect> clip = m_request.clipOf(index)) {
-      visible = visible.intersected(m_grid.map(*clip));
-      if (visible.isEmpty()) return;
+      placement.visible = placement.visible.intersected(m_grid.map(*clip));
+      if (placement.visible.isEmpty()) return std::nullopt;
     }
   }
-  QImage picture = m_request.pictureOf ? m_request.pictureOf(index, layerOut.size()) : QImage();
+  return placement;
+}
+
+void Compositor::drawLayer(const Placement& placement, QImage picture) {
+  const Layer& layer = m_image.layer(placement.index);
+  const QRect& layerOut = placement.layerOut;
+  const QRect& visible = placement.visible;
   if (picture.isNull()) picture = layer.picture;
   if (picture.isNull()) return;
 
@@ -167,14 +269,15 @@ void Compositor::drawLayer(int index) {
     m_painter.setOpacity(1.0);
     return;
   }
-  PictureResampler resampler(picture, layerOut.size(), part);
-  if (resampler.part().isEmpty()) return;
   if (opaque) {
-    // Opaque and fully covering: resampled straight into the output.
-    uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
-    resampler.readRows(target, m_bytesPerLine, part.height());
+    // Opaque and fully covering: resampled straight into the output, in
+    // bands of rows on several threads when the part is large (each band
+    // has exactly the pixels the whole would have there).
+    resampleInto(picture, layerOut.size(), part, at);
     return;
   }
+  PictureResampler resampler(picture, layerOut.size(), part);
+  if (resampler.part().isEmpty()) return;
   const int stripRows = static_cast<int>(std::clamp<qint64>(kStripPixels / part.width(), 1, part.height()));
   QImage strip(part.width(), stripRows,
                picture.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -187,6 +290,32 @@ void Compositor::drawLayer(int index) {
     y += rows;
   }
   m_painter.setOpacity(1.0);
+}
+
+void Compositor::resampleInto(const QImage& picture, QSize scaledSize, const QRect& part,
+                              QPoint at) {
+  uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
+  const qint64 pixels = qint64(part.width()) * part.height();
+  const int threads = static_cast<int>(std::clamp<qint64>(
+      std::min<qint64>(pixels / kPixelsPerThread, part.height() / 16), 1,
+      m_bandThreads));
+  // Converted once here rather than once per band.
+  QImage source = picture;
+  if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32_Premultiplied) {
+    source.convertTo(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                              : QImage::Format_RGB32);
+  }
+  const auto band = [&](int index) {
+    const int top = part.height() * index / threads;
+    const int bottom = part.height() * (index + 1) / threads;
+    PictureResampler resampler(source, scaledSize,
+                               QRect(part.left(), part.top() + top, part.width(), bottom - top));
+    resampler.readRows(target + top * m_bytesPerLine, m_bytesPerLine, bottom - top);
+  };
+  std::vector<std::thread> workers;
+  for (int i = 1; i < threads; ++i) workers.emplace_back(band, i);
+  band(0);
+  for (std::thread& worker : workers) worker.join();
 }
 
 // Drawing objects.

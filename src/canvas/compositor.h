@@ -25,8 +25,14 @@ struct RenderRequest {
   // A picture to draw for a layer instead of its own, e.g. the photo at full
   // resolution for print; a null picture means "use the layer's". `outputSize`
   // is the layer's size in output pixels. Called only for layers of which
-  // something is visible, in layer order, at most once per layer.
+  // something is visible, in layer order, at most once per layer, one call at
+  // a time.
   std::function<QImage(int layer, QSize outputSize)> pictureOf;
+  // Lets pictureOf run on a worker thread: the next layer's picture is then
+  // fetched while the current one is drawn (a print render decodes the next
+  // photo while it scales the last). Only for a pictureOf that is safe to call
+  // from another thread (decodePhoto is); clipOf always runs on the caller's.
+  bool pictureOfInBackground = false;
 };
 
 // Draws every visible layer in order (layer 0 first) with its rectangle,

@@ -361,7 +361,7 @@ std::optional<QSize> photoPixelSize(const QString& path) {
   return header.size;
 }
 
-QImage decodePhoto(const QString& path, QSize minSize) {
+QImage decodePhoto(const QString& path, QSize minSize, PhotoCaching caching) {
   const FileStamp stamp = stampOf(path);
   if (!stamp.valid()) return {};
   const FileHeader header = headerOf(stamp);
@@ -381,7 +381,7 @@ QImage decodePhoto(const QString& path, QSize minSize) {
   }
 
   QImage picture;
-  bool keep = true;
+  bool keep = caching == PhotoCaching::Keep;
   if (header.jpeg) {
     QFile file(stamp.path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -393,7 +393,7 @@ QImage decodePhoto(const QString& path, QSize minSize) {
     countDecode();
     picture = readWithQt(reader, minSize, &scaled);
     // A vector picture rendered small is no answer to a later, larger request.
-    keep = !scaled;
+    keep = keep && !scaled;
   }
   if (picture.isNull() || !keep) return picture;
   std::lock_guard lock(c.mutex);

@@ -28,7 +28,12 @@ std::optional<QSize> photoPixelSize(const QString& path);
 // when the file cannot be decoded, is damaged or truncated.
 // JPEGs come back as Format_RGB32; other formats as Format_RGB32 or, when
 // they have alpha, Format_ARGB32_Premultiplied (the compositor's formats).
-QImage decodePhoto(const QString& path, QSize minSize = QSize());
+// With PhotoCaching::DontKeep a cached picture still answers, but a new
+// decode is not kept: for one-off work such as a print render, whose large
+// decodes would only push out what the screen needs.
+enum class PhotoCaching { Keep, DontKeep };
+QImage decodePhoto(const QString& path, QSize minSize = QSize(),
+                   PhotoCaching caching = PhotoCaching::Keep);
 
 // The same for a picture held in memory (e.g. a resource container's payload);
 // not cached.

@@ -142,44 +142,53 @@ void verticalPass(const uchar* const* rows, const int16_t* weights, int count, i
 }
 
 // Filters one vertically summed row horizontally into 8-bit output pixels.
-void horizontalPass(const int16_t* row, const Axis& axis, uchar* target) {
-  const size_t n = axis.first.size();
-  for (size_t j = 0; j < n; ++j) {
-    const int16_t* p = row + 4 * axis.first[j];
-    const int16_t* w = axis.weights.data() + axis.offset[j];
-    const int count = axis.count[j];
+// Every output pixel takes the same number of tap pairs (`Pairs`, or `pairs`
+// when 0), padded with zero weights, so the loop has no branches; the row
+// carries zero pixels past its end for the padding to read.
+template <int Pairs>
+void horizontalPass(const int16_t* row, const std::vector<int>& first, int pairs,
+                    const uint32_t* weights, uchar* target) {
+  const size_t n = first.size();
+  if constexpr (Pairs > 0) pairs = Pairs;
 #if VTL_RESAMPLER_SSE2
-    const __m128i zero = _mm_setzero_si128();
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi32(1 << (kSumBits - 1));
+  const auto pixel = [&](size_t j) {
+    const int16_t* p = row + 4 * first[j];
+    const uint32_t* w = weights + j * pairs;
     __m128i sum = zero;
-    int k = 0;
-    for (; k + 1 < count; k += 2) {
-      // Pixels k and k + 1 as (k, k + 1) channel pairs, times (wk, wk+1).
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * k));
-      const __m128i weights = _mm_set1_epi32(
-          static_cast<int>(uint32_t(uint16_t(w[k])) | (uint32_t(uint16_t(w[k + 1])) << 16)));
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)), weights));
+    for (int m = 0; m < pairs; ++m) {
+      // Pixels 2m and 2m + 1 as channel pairs, times their two weights.
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * m));
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(v, _mm_srli_si128(v, 8)),
+                                              _mm_set1_epi32(static_cast<int>(w[m]))));
     }
-    if (k < count) {
-      const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 4 * k));
-      sum = _mm_add_epi32(sum, _mm_madd_epi16(_mm_unpacklo_epi16(v, zero),
-                                              _mm_set1_epi32(uint16_t(w[k]))));
-    }
-    sum = _mm_srli_epi32(_mm_add_epi32(sum, _mm_set1_epi32(1 << (kSumBits - 1))), kSumBits);
-    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
-    const int pixel = _mm_cvtsi128_si32(bytes);
-    std::memcpy(target + 4 * j, &pixel, 4);
+    return _mm_srli_epi32(_mm_add_epi32(sum, half), kSumBits);
+  };
+  size_t j = 0;
+  for (; j + 1 < n; j += 2) {
+    const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(pixel(j), pixel(j + 1)), zero);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(target + 4 * j), bytes);
+  }
+  if (j < n) {
+    const int last = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(pixel(j), zero), zero));
+    std::memcpy(target + 4 * j, &last, 4);
+  }
 #else
+  for (size_t j = 0; j < n; ++j) {
+    const int16_t* p = row + 4 * first[j];
+    const uint32_t* w = weights + j * pairs;
     uint32_t sum[4] = {0, 0, 0, 0};
-    for (int k = 0; k < count; ++k) {
-      const uint32_t weight = uint16_t(w[k]);
+    for (int k = 0; k < 2 * pairs; ++k) {
+      const uint32_t weight = (k & 1) ? w[k / 2] >> 16 : w[k / 2] & 0xffff;
       for (int c = 0; c < 4; ++c) sum[c] += uint32_t(uint16_t(p[4 * k + c])) * weight;
     }
     for (int c = 0; c < 4; ++c) {
       target[4 * j + c] =
           static_cast<uchar>(std::min<uint32_t>(255, (sum[c] + (1u << (kSumBits - 1))) >> kSumBits));
     }
-#endif
   }
+#endif
 }
 
 }  // namespace
@@ -209,7 +218,17 @@ PictureResampler::PictureResampler(const QImage& source, QSize scaledSize, QRect
     m_horizontal.first[j] -= m_columnBegin;
   }
   m_columns = columnEnd - m_columnBegin;
-  m_summed.assign(size_t(m_columns) * 4 + 8, 0);
+  // Horizontal weights as pairs, each output pixel padded to the same count.
+  m_pairs = (m_horizontal.maxCount + 1) / 2;
+  m_pairWeights.assign(m_horizontal.first.size() * m_pairs, 0);
+  for (size_t j = 0; j < m_horizontal.first.size(); ++j) {
+    for (int k = 0; k < m_horizontal.count[j]; ++k) {
+      const uint32_t weight = uint16_t(m_horizontal.weights[m_horizontal.offset[j] + k]);
+      m_pairWeights[j * m_pairs + k / 2] |= (k & 1) ? weight << 16 : weight;
+    }
+  }
+  // Zero pixels past the end for the padded taps (and the vector loads).
+  m_summed.assign((size_t(m_columns) + 2 * m_pairs + 2) * 4, 0);
   m_rows.assign(std::max(1, m_vertical.maxCount), nullptr);
 }
 
@@ -221,7 +240,17 @@ int PictureResampler::readRows(uchar* target, qsizetype bytesPerLine, int count)
     for (int k = 0; k < taps; ++k) m_rows[k] = m_source.constScanLine(first + k) + 4 * m_columnBegin;
     verticalPass(m_rows.data(), m_vertical.weights.data() + m_vertical.offset[m_nextRow], taps,
                  m_columns, m_summed.data());
-    horizontalPass(m_summed.data(), m_horizontal, target + r * bytesPerLine);
+    uchar* out = target + r * bytesPerLine;
+    switch (m_pairs) {
+      case 1:
+        horizontalPass<1>(m_summed.data(), m_horizontal.first, 1, m_pairWeights.data(), out);
+        break;
+      case 2:
+        horizontalPass<2>(m_summed.data(), m_horizontal.first, 2, m_pairWeights.data(), out);
+        break;
+      default:
+        horizontalPass<0>(m_summed.data(), m_horizontal.first, m_pairs, m_pairWeights.data(), out);
+    }
   }
   return rows;
 }

@@ -36,11 +36,10 @@ class PictureResampler {
   int readRows(uchar* target, qsizetype bytesPerLine, int count);
 
   // Fixed-point weights of one axis: for each output pixel of the part, the
-  // source pixels it takes and their weights (summing to 1 << 14). Weight
-  // lists are padded to an even length with a zero weight on the last pixel.
+  // source pixels it takes and their weights (summing to 1 << 14).
   struct Axis {
     std::vector<int> first;
-    std::vector<int> count;   // even, padded
+    std::vector<int> count;
     std::vector<int> offset;  // into weights
     std::vector<int16_t> weights;
     int maxCount = 0;
@@ -57,6 +56,9 @@ class PictureResampler {
   int m_columnBegin = 0;
   int m_columns = 0;
   std::vector<int16_t> m_summed;
+  // Horizontal weights two to a word, m_pairs words per output pixel.
+  int m_pairs = 1;
+  std::vector<uint32_t> m_pairWeights;
   std::vector<const uchar*> m_rows;
 };
 

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 
 using namespace vtl::canvas;
 
@@ -376,6 +377,32 @@ TEST(Compositor, PictureOfReplacesThePictureAndIsAskedOnlyForVisibleLayers) {
   EXPECT_TRUE(near(out.pixel(15, 12), QColor(0, 200, 0), 0));
   Q_UNUSED(hidden);
   Q_UNUSED(outside);
+}
+
+TEST(Compositor, PicturesFetchedInTheBackgroundGiveTheSameRender) {
+  const LayeredImage image = goldenScene();
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background);
+    RenderRequest request = goldenRequest(0.5);
+    QList<int> asked;
+    std::mutex mutex;
+    request.pictureOf = [&](int layer, QSize outputSize) {
+      {
+        std::lock_guard lock(mutex);
+        asked << layer;
+      }
+      // Layers 1 and 5 get other pictures; the rest keep theirs.
+      if (layer == 1) return gradient(outputSize.width() * 3, outputSize.height() * 3).mirrored();
+      if (layer == 5) return checkerboard(64, 24);
+      return QImage();
+    };
+    request.pictureOfInBackground = background;
+    const QImage out = RenderLayeredImage(image, request);
+    request.pictureOfInBackground = false;
+    EXPECT_EQ(difference(out, RenderLayeredImage(image, request)).maxChannel, 0);
+    // Once per visible layer, in order (the hidden layer 4 is never asked).
+    EXPECT_EQ(asked.mid(0, 5), QList<int>({0, 1, 2, 3, 5}));
+  }
 }
 
 TEST(Compositor, ClipOfLimitsALayerToItsRectangle) {

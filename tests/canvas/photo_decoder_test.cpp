@@ -298,3 +298,14 @@ TEST_F(PhotoDecoder, ThreadsShareTheCacheSafely) {
   for (std::thread& thread : threads) thread.join();
   for (const int failed : failures) EXPECT_EQ(failed, 0);
 }
+
+TEST_F(PhotoDecoder, DontKeepUsesTheCacheButDoesNotFillIt) {
+  const QString path = folder.write("photo.jpg", jpegOf(pattern(800, 600)));
+  EXPECT_EQ(decodePhoto(path, QSize(), PhotoCaching::DontKeep).size(), QSize(800, 600));
+  EXPECT_EQ(photoCacheStats().entries, 0);
+  const QImage kept = decodePhoto(path, QSize(200, 150));
+  EXPECT_EQ(photoCacheStats().entries, 1);
+  const qint64 decodes = photoCacheStats().decodes;
+  EXPECT_EQ(decodePhoto(path, QSize(100, 75), PhotoCaching::DontKeep).cacheKey(), kept.cacheKey());
+  EXPECT_EQ(photoCacheStats().decodes, decodes);
+}
