@@ -145,10 +145,10 @@ bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
   const QSize photo = isQuarterTurned(record) ? fileSize.transposed() : fileSize;
 
   QRect box = record.number(kFrameCoversBox) == 1 ? image.layerRect(BoxLayer(frame))
-                                                   : image.layerRect(content);
+                                                  : image.layerRect(content);
   if (box.isEmpty()) {
     box = record.number(kFrameCoversBox) == 1 ? image.layerRect(content)
-                                               : image.layerRect(BoxLayer(frame));
+                                              : image.layerRect(BoxLayer(frame));
   }
   if (box.isEmpty()) return false;
 
@@ -156,8 +156,12 @@ bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
   const int left = roundHalfEven((box.width() - size.width()) / 2.0 + box.left());
   const int top = roundHalfEven((box.height() - size.height()) / 2.0 + box.top());
 
-  const QSize kept(std::min(kKeptPictureZoom * size.width(), photo.width()),
-                   std::min(kKeptPictureZoom * size.height(), photo.height()));
+  // A container picture is only known by its identifier afterwards, so the
+  // print cannot read it again: keep it at print resolution too.
+  const double zoom = source->fromContainer ? std::max<double>(kKeptPictureZoom, s.displayScale)
+                                            : kKeptPictureZoom;
+  const QSize kept(std::min(static_cast<int>(std::ceil(zoom * size.width())), photo.width()),
+                   std::min(static_cast<int>(std::ceil(zoom * size.height())), photo.height()));
   const QImage picture = preparedPicture(*source, record, kept);
   if (picture.isNull()) return false;
 

@@ -6,7 +6,10 @@
 // the screen: at most twice the layer's size in canvas pixels, enough for the
 // view at 200 % zoom, and never more than the file has. The print render
 // takes the photo again from the image folder at full resolution through
-// PreparePhoto, so the kept picture never limits the print.
+// PreparePhoto, so the kept picture never limits the print. A picture from a
+// resource container is only known by its identifier once placed, so it is
+// kept at print resolution as well (DisplayScale times the layer, when that is
+// more than twice), again never more than the file has.
 #include "editor/album_session.h"
 #include "editor/frame_record.h"
 

@@ -16,7 +16,7 @@ namespace {
 using platform::roundHalfEven;
 
 constexpr int kFlyleafSpread = 1;
-constexpr double kZoomStep = 0.005;     // of print enlargement, times DisplayScale
+constexpr double kZoomStep = 0.005;       // of print enlargement, times DisplayScale
 constexpr double kMostEnlargement = 1.4;  // of the file's pixels
 constexpr int kSmallestFreeSide = 40;
 
@@ -48,9 +48,13 @@ void growToCover(QRect& r, const QRect& box, QSize photo) {
 // Moves `r` so that no edge of `box` lies outside it (r is at least as large).
 void keepCovering(QRect& r, const QRect& box) {
   if (r.left() > box.left()) r.moveLeft(box.left());
-  if (r.left() + r.width() < box.left() + box.width()) r.moveLeft(box.left() + box.width() - r.width());
+  if (r.left() + r.width() < box.left() + box.width()) {
+    r.moveLeft(box.left() + box.width() - r.width());
+  }
   if (r.top() > box.top()) r.moveTop(box.top());
-  if (r.top() + r.height() < box.top() + box.height()) r.moveTop(box.top() + box.height() - r.height());
+  if (r.top() + r.height() < box.top() + box.height()) {
+    r.moveTop(box.top() + box.height() - r.height());
+  }
 }
 
 // Keeps `r` inside [low, high] along one axis; the low edge wins when r does
@@ -101,7 +105,9 @@ int FrameAt(const canvas::LayeredImage& image, QPoint canvasPoint) {
 }
 
 bool DropPhotoOnFrame(AlbumSession& s, int frame, const QString& photoFile) {
-  if (!s.isOpen() || !isFrame(s.canvas, frame) || !platform::isPlainFileName(photoFile)) return false;
+  if (!s.isOpen() || !isFrame(s.canvas, frame) || !platform::isPlainFileName(photoFile)) {
+    return false;
+  }
   const FrameRecord before = ReadFrame(s.canvas, frame);
   if (before.kind() != kFrameKindPhoto || onFlyleafLeft(s, before.side())) return false;
   FrameRecord record = before;
@@ -126,11 +132,13 @@ int DropPhotoOnFreeSpace(AlbumSession& s, int side, QPoint canvasPoint, const QS
 
   // Half the page at most, and never enlarged beyond print resolution.
   const double printScale = s.displayScale > 0 ? 1.0 / s.displayScale : 1.0;
-  const double scale = std::min({pageW / 2.0 / photo->width(), pageH / 2.0 / photo->height(), printScale});
+  const double scale =
+      std::min({pageW / 2.0 / photo->width(), pageH / 2.0 / photo->height(), printScale});
   const int w = std::clamp(roundHalfEven(photo->width() * scale), 1, pageW);
   const int h = std::clamp(roundHalfEven(photo->height() * scale), 1, pageH);
   const int pageLeft = side * pageW;
-  const int left = keptBetween(roundHalfEven(canvasPoint.x() - w / 2.0), w, pageLeft, pageLeft + pageW);
+  const int left =
+      keptBetween(roundHalfEven(canvasPoint.x() - w / 2.0), w, pageLeft, pageLeft + pageW);
   const int top = keptBetween(roundHalfEven(canvasPoint.y() - h / 2.0), h, 0, pageH);
   const QRect start(left, top, w, h);
 
@@ -172,15 +180,22 @@ bool ZoomFramePhoto(AlbumSession& s, int n, bool in) {
   const int centreX = roundHalfEven(old.left() + old.width() / 2.0);
   const int centreY = roundHalfEven(old.top() + old.height() / 2.0);
 
-  const double current = std::max(double(old.height()) / photo.height(), double(old.width()) / photo.width()) * scale;
+  const double current =
+      std::max(double(old.height()) / photo.height(), double(old.width()) / photo.width()) * scale;
   const double factor = current + (in ? kZoomStep : -kZoomStep) * scale;
   int w = roundHalfEven(photo.width() * factor / scale);
   int h = roundHalfEven(photo.height() * factor / scale);
-  if (w * scale > kMostEnlargement * photo.width()) w = roundHalfEven(kMostEnlargement * photo.width() / scale);
-  if (h * scale > kMostEnlargement * photo.height()) h = roundHalfEven(kMostEnlargement * photo.height() / scale);
+  if (w * scale > kMostEnlargement * photo.width()) {
+    w = roundHalfEven(kMostEnlargement * photo.width() / scale);
+  }
+  if (h * scale > kMostEnlargement * photo.height()) {
+    h = roundHalfEven(kMostEnlargement * photo.height() / scale);
+  }
 
+  const QRect box = s.canvas.layerRect(BoxLayer(n));
   QRect next;
-  if (record.number(kFrameCoversBox) != 1) {
+  // A covering frame without a box has nothing to cover: it zooms like a free photo.
+  if (record.number(kFrameCoversBox) != 1 || box.isEmpty()) {
     if (w < kSmallestFreeSide || h < kSmallestFreeSide) {
       // The shorter side becomes the floor; the other follows the photo.
       if (photo.width() <= photo.height()) {
@@ -193,7 +208,6 @@ bool ZoomFramePhoto(AlbumSession& s, int n, bool in) {
     }
     next = QRect(roundHalfEven(centreX - w / 2.0), roundHalfEven(centreY - h / 2.0), w, h);
   } else {
-    const QRect box = s.canvas.layerRect(BoxLayer(n));
     QRect sized(0, 0, w, h);
     growToCover(sized, box, photo);
     next = QRect(roundHalfEven(centreX - sized.width() / 2.0),
@@ -234,11 +248,12 @@ bool DragSelectedFrame(AlbumSession& s, int dx, int dy, double zoom) {
   } else if (isTextItem(record) && !box.isEmpty()) {
     const int c = GuideBandsOf(s).c;
     const bool right = record.side() == 1;
-    const int leftMargin = right ? 2 * c : c;   // the fold lies left of the right page
+    const int leftMargin = right ? 2 * c : c;  // the fold lies left of the right page
     const int rightMargin = right ? c : 2 * c;
     next.moveLeft(keptBetween(next.left(), next.width(), box.left() + leftMargin,
                               box.left() + box.width() - rightMargin));
-    next.moveTop(keptBetween(next.top(), next.height(), box.top() + c, box.top() + box.height() - c));
+    next.moveTop(
+        keptBetween(next.top(), next.height(), box.top() + c, box.top() + box.height() - c));
   }
   if (next == old) return false;
   s.canvas.setLayerRect(ContentLayer(n), next);
@@ -260,7 +275,8 @@ bool EmptyFrame(AlbumSession& s, int n) {
 bool DeleteTextItem(AlbumSession& s) {
   const int n = s.selectedFrame;
   if (n == 0 || !isFrame(s.canvas, n)) return false;
-  if (!platform::prompter().question(QStringLiteral("确定要删除选中文字吗？"), QStringLiteral("删除文字"))) {
+  if (!platform::prompter().question(QStringLiteral("确定要删除选中文字吗？"),
+                                     QStringLiteral("删除文字"))) {
     return false;
   }
   if (!isTextItem(ReadFrame(s.canvas, n))) return false;
@@ -270,9 +286,13 @@ bool DeleteTextItem(AlbumSession& s) {
   return true;
 }
 
-bool SetColourOptimisation(AlbumSession& s, int n, bool on) { return setSwitch(s, n, kFrameColourOpt, on); }
+bool SetColourOptimisation(AlbumSession& s, int n, bool on) {
+  return setSwitch(s, n, kFrameColourOpt, on);
+}
 
-bool SetSkinOptimisation(AlbumSession& s, int n, bool on) { return setSwitch(s, n, kFrameSkinOpt, on); }
+bool SetSkinOptimisation(AlbumSession& s, int n, bool on) {
+  return setSwitch(s, n, kFrameSkinOpt, on);
+}
 
 DoubleClickAction DoubleClickOnSelectedFrame(const AlbumSession& s) {
   DoubleClickAction action;

@@ -13,7 +13,8 @@ namespace {
 // A 32-bit picture whose pixels can be read as 0xAARRGGBB without
 // premultiplication.
 QImage straight32(const QImage& picture) {
-  const QImage::Format format = picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
+  const QImage::Format format =
+      picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
   return picture.format() == format ? picture : picture.convertToFormat(format);
 }
 

@@ -132,6 +132,14 @@ TEST(RenderFramePhoto, AResourceContainerIsFittedAndTagsTheFrame) {
   EXPECT_EQ(r.number(kFramePhotoWidth), 300);
   EXPECT_EQ(r.number(kFrameHasPhoto), 1);
 
+  // Twice the layer at DisplayScale 2 (covering 200 x 134); at DisplayScale 3
+  // the print needs 300 x 201, more than the file's 300 x 200: all of it.
+  EXPECT_EQ(f.s.canvas.layer(ContentLayer(n)).picture.size(), QSize(201, 134));
+  f.s.displayScale = 3.0;
+  ASSERT_TRUE(RenderFramePhoto(f.s, n, path));
+  EXPECT_EQ(f.s.canvas.layer(ContentLayer(n)).picture.size(), QSize(300, 200));
+  f.s.displayScale = 2.0;
+
   // A short identifier keeps its blanks: the tag is always 32 characters.
   const QString padded = f.folder.write(
       "deco/moon.MRS", resourceContainer("moon", 0, 0, 0, pngBytes(FrameFixture::quarters({50, 50}))));
