@@ -5,6 +5,7 @@
 #include "canvas/layer_picture_codec.h"
 #include "canvas/layer_stream.h"
 #include "canvas/photo_decoder.h"
+#include "editor/spreads.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
 
@@ -28,7 +29,8 @@ QImage cutCover(const QImage& preview, bool frontCover) {
 QImage coverPreview(const AlbumSession& s) {
   if (s.record.PageCount < 1 || s.record.Pages.empty()) return {};
   QByteArray bytes;
-  if (!album::ReadPagePreview(s.pageFilePath(0), bytes) || bytes.isEmpty()) return {};
+  const QString pageFile = SafePageFilePath(s, 0);
+  if (pageFile.isEmpty() || !album::ReadPagePreview(pageFile, bytes) || bytes.isEmpty()) return {};
   QImage preview = canvas::decodePhotoData(bytes);
   // A preview narrower than two pixels has no halves to cut.
   if (preview.width() < 2 || preview.height() < 1) return {};
