@@ -200,6 +200,12 @@ TEST_F(AlbumCover, NothingIsWrittenWithoutACoverToDraw) {
       {"no spreads", [&] { session.record.Pages.clear(); session.record.PageCount = 0; }, 0},
       {"cover page missing", [&] { session.record.Pages[0].PageFile = QStringLiteral("page\\9.pag"); }, 0},
       {"cover page damaged", [&] { folder.write(QStringLiteral("album/page/1.pag"), "ALB\x05"); }, 0},
+      {"cover page outside the album folder",
+       [&] {
+         QFile::copy(session.pageFilePath(0), folder.path(QStringLiteral("outside.pag")));
+         session.record.Pages[0].PageFile = QStringLiteral("..\\outside.pag");
+       },
+       0},
       {"unknown mode", [] {}, 3},
   };
   for (const Case& c : cases) {
