@@ -13,6 +13,12 @@ const std::vector<CliCommand>& cliCommands() {
       makeInspectCommand(),
       makeExtractCommand(),
       makeInstallTpkCommand(),
+      makeSpreadsCommand(),
+      makeAddSpreadCommand(),
+      makeDeleteSpreadCommand(),
+      makeMoveSpreadCommand(),
+      makeApplyTemplateCommand(),
+      makeRenderCommand(),
   };
   return commands;
 }

@@ -38,5 +38,11 @@ CliCommand makeTreeCommand();
 CliCommand makeInspectCommand();
 CliCommand makeExtractCommand();
 CliCommand makeInstallTpkCommand();
+CliCommand makeSpreadsCommand();
+CliCommand makeAddSpreadCommand();
+CliCommand makeDeleteSpreadCommand();
+CliCommand makeMoveSpreadCommand();
+CliCommand makeApplyTemplateCommand();
+CliCommand makeRenderCommand();
 
 }  // namespace vtl::shell
