@@ -6,6 +6,9 @@
 #include "platform/ini_file.h"
 #include "platform/prompter.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace vtl::editor {
 
 namespace {
@@ -51,10 +54,29 @@ QString PageNumberCaption(const AlbumSession& s) {
   return QStringLiteral("页码：") + s.strip[s.currentSpread].caption;
 }
 
+namespace {
+
+// A page file that exists but cannot be read is moved aside ("3.pag" ->
+// "3.pag.damaged", numbered when taken) before its spread is shown blank, so
+// that leaving the spread, which saves it, never writes over what might still
+// be recovered from it.
+void keepDamagedPageFile(const QString& path) {
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  QString aside = path + QStringLiteral(".damaged");
+  for (int n = 2; QFileInfo::exists(aside); ++n) {
+    aside = path + QStringLiteral(".damaged") + QString::number(n);
+  }
+  QFile::rename(path, aside);
+}
+
+}  // namespace
+
 bool OpenSpread(AlbumSession& s, int index) {
   if (!isValidSpread(s, index)) return false;
   s.currentSpread = index;
-  const bool loaded = LoadPageFile(s, SafePageFilePath(s, index));
+  const QString path = SafePageFilePath(s, index);
+  const bool loaded = LoadPageFile(s, path);
+  if (!loaded) keepDamagedPageFile(path);
   s.record.Pages[index].CheckResult = ComputeCheckResult(s);
   return loaded;
 }

@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace vtl::shell {
 
 const std::vector<CliCommand>& cliCommands() {
@@ -33,8 +35,10 @@ void printHelp(QTextStream& out) {
          "  --yes             answer every question Yes\n"
          "  --help            this text; `vtl COMMAND --help` describes one command\n\n"
          "commands:\n";
+  qsizetype width = 0;
+  for (const CliCommand& c : cliCommands()) width = std::max(width, c.name.size());
   for (const CliCommand& c : cliCommands()) {
-    out << "  " << c.name.leftJustified(12) << c.summary << "\n";
+    out << "  " << c.name.leftJustified(width + 2) << c.summary << "\n";
   }
 }
 

@@ -307,3 +307,29 @@ TEST_F(AddPagesTest, ConfirmingOnTheCoverAddsNothing) {
 
 }  // namespace
 }  // namespace vtl::editor
+
+namespace vtl::editor {
+
+TEST(PageStripDamaged, ADamagedPageFileIsKeptAsideBeforeItsSpreadIsSavedBlank) {
+  AlbumFixture album({.spreads = 4, .currentSpread = 0});
+  ASSERT_TRUE(album.ok());
+  platform::ScriptedPrompter prompter;
+  platform::setPrompter(&prompter);
+  AlbumSession& s = album.session;
+  const QString path = s.pageFilePath(2);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("ALB garbage that is no page");
+  file.close();
+
+  EXPECT_TRUE(SelectSpread(s, 2));  // shown blank: the file could not be read
+  EXPECT_EQ(s.currentSpread, 2);
+  EXPECT_TRUE(SelectSpread(s, 3));  // leaving saves spread 2
+  QFile kept(path + QStringLiteral(".damaged"));
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), QByteArray("ALB garbage that is no page"));
+  EXPECT_EQ(framesInFile(path), 0);  // a sound blank spread now stands in its place
+  platform::setPrompter(nullptr);
+}
+
+}  // namespace vtl::editor
