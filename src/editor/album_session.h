@@ -7,6 +7,7 @@
 #include "canvas/layered_image.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -18,6 +19,25 @@ struct EditorOptions {
   bool autoColour = false;      // "自动优化色彩": new frames get colour optimisation
   bool autoSkin = false;        // "自动优化肤色": new frames get skin-tone optimisation
   bool hideUsedPhotos = false;  // "隐藏已经使用的照片"
+};
+
+// One photo of the album's photo pool.
+struct PoolPhoto {
+  QString path;      // full native path in the album's image folder
+  QString caption;   // the display name (the file name without its digest)
+  QString dateText;  // the photo's date, as the import read it
+  QImage thumbnail;
+  bool used = false;      // placed on some spread (renewed by the pool's refresh)
+  bool selected = false;  // selected in the visible list
+};
+
+// The photo pool: every photo of the album in store order, and the part the
+// visible list shows (all, or only the unused ones).
+struct PhotoPool {
+  std::vector<PoolPhoto> store;
+  std::vector<int> visible;  // indices into store, in list order
+  QString poolCounter;       // "已用：" + used + "/" + total
+  QString panelCounter;      // "已用照片：" + used + " 张，总计：" + total + " 张"
 };
 
 // One thumbnail of the page strip.
@@ -39,6 +59,7 @@ struct AlbumSession {
   bool guidesVisible = true;  // off while a preview is rendered
   EditorOptions options;
   std::vector<StripItem> strip;  // one per spread, in book order
+  PhotoPool pool;
 
   bool isOpen() const { return !record.Name.isEmpty(); }
   // One page in canvas pixels; the spread is two pages wide.
