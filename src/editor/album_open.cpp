@@ -122,7 +122,7 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
       if (i == 0) coverDamaged = true;
     }
     s.strip.push_back(std::move(item));
-    if (progress) progress->progress(platform::roundHalfEven(i * 100.0 / count));
+    if (progress) progress->setPercent(platform::roundHalfEven(i * 100.0 / count));
   }
   s.record.PageCount = count;
 
@@ -133,7 +133,7 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
       s.record.Pages[0].CheckResult = QString::fromUtf8(kDamagedPageFileCheck);
     }
   }
-  if (progress) progress->caption(QStringLiteral("相册名：") + s.record.Name);
+  if (progress) progress->setCaption(QStringLiteral("相册名：") + s.record.Name);
   return true;
 }
 

@@ -3,6 +3,7 @@
 // album folder, the page strip with every spread's preview, the first spread
 // on the canvas.
 #include "editor/album_session.h"
+#include "platform/progress.h"
 
 #include <QString>
 
@@ -10,13 +11,7 @@ namespace vtl::editor {
 
 // Where a long operation reports how far it is; the progress window and the
 // `vtl` commands implement it.
-class ProgressSink {
- public:
-  virtual ~ProgressSink() = default;
-  // 0..100.
-  virtual void progress(int percent) = 0;
-  virtual void caption(const QString& text) = 0;
-};
+using ProgressSink = platform::Progress;
 
 // Check text of a spread whose page file cannot be read.
 inline constexpr char kDamagedPageFileCheck[] = "页面文件已损坏";

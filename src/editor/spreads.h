@@ -2,6 +2,7 @@
 // Spreads of the open album as a whole: adding, deleting and building them,
 // each with its page file in the album's page folder.
 #include "editor/album_session.h"
+#include "platform/progress.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,12 +35,7 @@ bool AddSpread(AlbumSession& s);
 bool DeleteSpread(AlbumSession& s, int k);
 
 // Progress and cancel of a long build, reported by the builder.
-class BuildProgress {
- public:
-  virtual ~BuildProgress() = default;
-  virtual void setPercent(int percent) = 0;
-  virtual bool cancelRequested() const = 0;
-};
+using BuildProgress = platform::Progress;
 
 // Fills the empty frames of the spread on the canvas (the photo pool).
 using FillPhotos = std::function<void(AlbumSession&)>;

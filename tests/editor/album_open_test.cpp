@@ -25,8 +25,8 @@ namespace {
 QColor colourOf(int spread) { return QColor(40 * spread, 100, 200 - 30 * spread); }
 
 struct Progress : ProgressSink {
-  void progress(int percent) override { percents.push_back(percent); }
-  void caption(const QString& text) override { captions << text; }
+  void setPercent(int percent) override { percents.push_back(percent); }
+  void setCaption(const QString& text) override { captions << text; }
   std::vector<int> percents;
   QStringList captions;
 };
