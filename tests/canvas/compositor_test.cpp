@@ -32,7 +32,7 @@ constexpr int kGoldenMaxChannelDifference = 3;
 constexpr double kGoldenMeanDifference = 0.25;
 
 QString goldenPath(const QString& name) {
-  return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden/") + name;
+  return QStringLiteral(VTL_TEST_SOURCE_DIR "/canvas/golden/") + name;
 }
 
 bool updatingGolden() { return qEnvironmentVariable("VTL_UPDATE_GOLDEN") == QLatin1String("1"); }
