@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <set>
@@ -151,6 +152,9 @@ QImage DrawPoolItem(const PoolPhoto& photo, QSize itemSize) {
       painter.drawImage(target, photo.thumbnail);
     }
   }
+  // Fonts need a running GUI application; without one (a headless `vtl`)
+  // the item goes without its mark.
+  if (!qGuiApp) return item;
   QFont font(QString::fromLatin1(kMarkFontName));
   font.setPointSize(kMarkFontSize);
   painter.setFont(font);
