@@ -3,6 +3,7 @@
 #include "editor/frame_record.h"
 #include "editor/frames.h"
 #include "editor/pool_fixture.h"
+#include "editor/spreads.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +237,29 @@ TEST_F(PhotoPoolTest, ClearingAsksThenRemovesEveryUnusedPhoto) {
   EXPECT_EQ(ClearUnusedPhotos(s), 0);
   EXPECT_EQ(prompter.texts().last(), QStringLiteral("只能清空还未使用过的照片"));
   EXPECT_EQ(prompter.shown().back().title, QStringLiteral("提示"));
+}
+
+}  // namespace
+
+namespace {
+
+// Album creation fills each new spread through the pool: photos follow one
+// another across spreads, none placed twice.
+TEST_F(PhotoPoolTest, FillingDuringAlbumCreationUsesEachPhotoOnce) {
+  addPhotos({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"});
+  const QString tpl = album.folder.path(QStringLiteral("one.tpt"));
+  ASSERT_TRUE(test::WriteTestTemplate(tpl, QSize(300, 200), {QRect(20, 20, 100, 80)}));
+  s.record.Pages.clear();
+  s.record.PageCount = 3;
+  s.currentSpread = -1;
+  ASSERT_TRUE(BuildAlbumSpreads(s, s.albumFolder, QStringList(6, tpl), true,
+                                [](AlbumSession& a) { FillEmptyFrames(a); }, nullptr));
+  QStringList placed;
+  for (int k = 0; k < 3; ++k) placed << framePhotos(saved(k)).join(",");
+  EXPECT_EQ(placed, QStringList({"a.jpg,b.jpg", "c.jpg,d.jpg", "e.jpg,"}));  // one photo short
+  EXPECT_EQ(s.record.Pages[0].UsedFiles, QStringLiteral("*a.jpg**b.jpg*"));
+  EXPECT_EQ(s.record.Pages[2].UsedFiles, QStringLiteral("*e.jpg*"));
+  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：5/5"));
 }
 
 }  // namespace
