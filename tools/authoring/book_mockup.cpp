@@ -152,10 +152,10 @@ void drawPageFace(QPainter& p, QPointF a, QPointF b, QPointF v, QColor paper, do
   p.setBrush(light);
   p.drawPolygon(faceStrip(a, b, v, kBoardShare, 1 - kBoardShare, insetA, insetB));
   const double depth = std::hypot(v.x(), v.y());
-  const int lines = std::max(3, static_cast<int>(depth / 2.2));
+  const int lines = std::max(3, static_cast<int>(depth / 3.0));
   for (int i = 1; i < lines; ++i) {
     const double k = kBoardShare + (1 - 2 * kBoardShare) * i / lines;
-    p.setPen(QPen(QColor(120, 110, 95, 40 + (i * 37) % 40), 0.8));
+    p.setPen(QPen(QColor(110, 100, 85, 55 + (i * 37) % 45), 0.9));
     const QPolygonF s = faceStrip(a, b, v, k, k, insetA, insetB);
     p.drawLine(s[0], s[1]);
   }
