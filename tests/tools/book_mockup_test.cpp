@@ -223,14 +223,18 @@ TEST_P(BookMockup, AlbumFileThumbnailShowsTheFrontCoverInTheBook) {
   EXPECT_TRUE(colourNear(thumb, QPoint(int(p.x() * f), int(p.y() * f)), kFront[3], 40));
 }
 
-// Not a check: with VTL_MOCKUP_OUT set, each scene is written there as it
-// stands and with a painted cover in it, for a person to look at.
+// Not a check: with VTL_MOCKUP_OUT set, each mock-up file, its scene as it
+// stands and with a painted cover in it are written there for a person to
+// look at.
 TEST_P(BookMockup, WritesPicturesForALookWhenAsked) {
   const QString out = qEnvironmentVariable("VTL_MOCKUP_OUT");
   if (out.isEmpty()) GTEST_SKIP() << "VTL_MOCKUP_OUT not set";
   ASSERT_TRUE(QDir().mkpath(out));
   putCover(paintedCover(pageOf(GetParam())));
   const QString n = QString::number(GetParam());
+  QFile::remove(out + QStringLiteral("/") + BookMockupFileName(GetParam()));
+  EXPECT_TRUE(QFile::copy(editor::CoverMockupPath(GetParam()),
+                          out + QStringLiteral("/") + BookMockupFileName(GetParam())));
   EXPECT_TRUE(canvas::RenderLayeredImage(written()).save(out + QStringLiteral("/mockup-") + n +
                                                          QStringLiteral(".png")));
   for (int mode : {editor::kCoverFront, editor::kCoverBack, editor::kCoverThumbnail}) {
