@@ -140,6 +140,26 @@ class BookMockup : public ::testing::TestWithParam<int> {
     return canvas::decodeLayerStream(*bytes).value_or(canvas::LayeredImage());
   }
 
+  // With VTL_MOCKUP_OUT set, the mock-up file, its scene as it stands and
+  // with a painted cover in it go there, for a person to look at.
+  void writeForALook() {
+    const QString out = qEnvironmentVariable("VTL_MOCKUP_OUT");
+    if (out.isEmpty()) return;
+    ASSERT_TRUE(QDir().mkpath(out));
+    const QString n = QString::number(GetParam());
+    const QString file = out + QLatin1Char('/') + BookMockupFileName(GetParam());
+    QFile::remove(file);
+    EXPECT_TRUE(QFile::copy(editor::CoverMockupPath(GetParam()), file));
+    EXPECT_TRUE(canvas::RenderLayeredImage(written()).save(out + QStringLiteral("/mockup-") + n +
+                                                           QStringLiteral(".png")));
+    putCover(paintedCover(pageOf(GetParam())));
+    for (int mode : {editor::kCoverFront, editor::kCoverBack, editor::kCoverThumbnail}) {
+      const QImage cover =
+          editor::RenderAlbumCover(album.session, mode, mode == editor::kCoverBack);
+      EXPECT_TRUE(cover.save(out + QStringLiteral("/cover-%1-mode%2.png").arg(n).arg(mode)));
+    }
+  }
+
   test::AlbumFixture album{{.spreads = 2}};
   QString thumbFolder;
 };
@@ -206,6 +226,7 @@ TEST_P(BookMockup, CoverCodePutsTheCoversWhereFrontAndBackAre) {
   EXPECT_TRUE(colourNear(behind, at(front, 0.25, 0.25), kBack[0]));
   EXPECT_TRUE(colourNear(behind, backInView, kFront[0]));
   EXPECT_TRUE(colourNear(behind, QPoint(2, 2), qRgb(0, 0, 0), 3));
+  writeForALook();
 }
 
 TEST_P(BookMockup, AlbumFileThumbnailShowsTheFrontCoverInTheBook) {
@@ -221,26 +242,6 @@ TEST_P(BookMockup, AlbumFileThumbnailShowsTheFrontCoverInTheBook) {
   const double f = double(thumb.width()) / mockup.width();
   const QPoint p = at(front, 0.75, 0.75);
   EXPECT_TRUE(colourNear(thumb, QPoint(int(p.x() * f), int(p.y() * f)), kFront[3], 40));
-}
-
-// Not a check: with VTL_MOCKUP_OUT set, each mock-up file, its scene as it
-// stands and with a painted cover in it are written there for a person to
-// look at.
-TEST_P(BookMockup, WritesPicturesForALookWhenAsked) {
-  const QString out = qEnvironmentVariable("VTL_MOCKUP_OUT");
-  if (out.isEmpty()) GTEST_SKIP() << "VTL_MOCKUP_OUT not set";
-  ASSERT_TRUE(QDir().mkpath(out));
-  putCover(paintedCover(pageOf(GetParam())));
-  const QString n = QString::number(GetParam());
-  QFile::remove(out + QStringLiteral("/") + BookMockupFileName(GetParam()));
-  EXPECT_TRUE(QFile::copy(editor::CoverMockupPath(GetParam()),
-                          out + QStringLiteral("/") + BookMockupFileName(GetParam())));
-  EXPECT_TRUE(canvas::RenderLayeredImage(written()).save(out + QStringLiteral("/mockup-") + n +
-                                                         QStringLiteral(".png")));
-  for (int mode : {editor::kCoverFront, editor::kCoverBack, editor::kCoverThumbnail}) {
-    const QImage cover = editor::RenderAlbumCover(album.session, mode, mode == editor::kCoverBack);
-    EXPECT_TRUE(cover.save(out + QStringLiteral("/cover-%1-mode%2.png").arg(n).arg(mode)));
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizeClasses, BookMockup, ::testing::Values(0, 1, 2));
