@@ -29,6 +29,7 @@ std::optional<QList<SourceLine>> SplitSourceLines(const QString& path, const QBy
     return std::nullopt;
   }
   static const QRegularExpression blanks(QStringLiteral("[ \\t]+"));
+  static const QRegularExpression keyWord(QStringLiteral("^[a-z][a-z0-9-]*$"));
   static const QRegularExpression blockLine(QStringLiteral("^\\[([a-z]+)\\]$"));
   QList<SourceLine> lines;
   const QStringList raw = text.split(QLatin1Char('\n'));
@@ -52,6 +53,12 @@ std::optional<QList<SourceLine>> SplitSourceLines(const QString& path, const QBy
       entry.key = split < 0 ? trimmed : trimmed.left(split);
       entry.rest = split < 0 ? QString() : trimmed.mid(split).trimmed();
       entry.values = entry.rest.split(blanks, Qt::SkipEmptyParts);
+      if (!keyWord.match(entry.key).hasMatch()) {
+        error = {path, entry.number,
+                 QStringLiteral("the line does not start with a key (lower-case letters): \"%1\"; "
+                                "a text stays on its line, \\n breaks it").arg(entry.key)};
+        return std::nullopt;
+      }
     }
     lines.append(entry);
   }
