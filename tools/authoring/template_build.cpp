@@ -7,6 +7,9 @@
 #include "platform/code_page.h"
 #include "template/template_writer.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace vtl::authoring {
@@ -51,7 +54,8 @@ bool BuildTemplateFile(const QString& sourcePath, const QString& outPath, Source
   if (parsed) *parsed = *source;
   const std::optional<BuiltTemplate> built = MakeTemplate(*source, error);
   if (!built) return false;
-  if (!templates::WriteTemplateFile(outPath, built->header, built->preview, built->stream)) {
+  if (!QDir().mkpath(QFileInfo(outPath).absolutePath()) ||
+      !templates::WriteTemplateFile(outPath, built->header, built->preview, built->stream)) {
     error = {outPath, 0, QStringLiteral("cannot be written")};
     return false;
   }
