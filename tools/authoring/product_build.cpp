@@ -101,7 +101,8 @@ bool BuildProduct(const ProductSource& product, const QString& templateFolder,
     }
     templates.emplace_back(id, *bytes);
   }
-  if (!templates::WriteTemplatePackage(packagePath, ProductDescription(product), templates)) {
+  if (!QDir().mkpath(QFileInfo(packagePath).absolutePath()) ||
+      !templates::WriteTemplatePackage(packagePath, ProductDescription(product), templates)) {
     error = {packagePath, 0, QStringLiteral("cannot be written")};
     return false;
   }
