@@ -1,12 +1,16 @@
 #include "authoring/cli.h"
 
+#include "authoring/book_mockup.h"
+#include "authoring/contact_sheet.h"
 #include "authoring/product_build.h"
 #include "authoring/product_source.h"
 #include "authoring/template_build.h"
 #include "authoring/template_source.h"
 #include "canvas/compositor.h"
 #include "platform/atomic_file.h"
+#include "template/template_file.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace vtl::authoring {
@@ -81,6 +85,71 @@ int Render(const QStringList& args, QTextStream& err) {
   return 0;
 }
 
+// Writes "0.abt", "1.abt" and "2.abt" into the folder.
+int Mockups(const QStringList& args, QTextStream& err) {
+  if (args.size() != 1) return -1;
+  QString why;
+  if (!WriteBookMockups(args[0], &why)) {
+    err << args[0] << ": " << why << Qt::endl;
+    return 1;
+  }
+  return 0;
+}
+
+// Prints the percentage on the terminal as the sheet grows.
+class TerminalProgress : public platform::Progress {
+ public:
+  explicit TerminalProgress(QTextStream& out) : m_out(out) {}
+  void setPercent(int percent) override {
+    if (percent / 10 == m_lastTenth) return;
+    m_lastTenth = percent / 10;
+    m_out << percent << "%" << Qt::endl;
+  }
+
+ private:
+  QTextStream& m_out;
+  int m_lastTenth = -1;
+};
+
+// The ".tpt" files of a folder whose header kind is `kind`, by file name.
+QStringList TemplatesOfKind(const QString& folder, int kind) {
+  QStringList paths;
+  const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.tpt"), QStringLiteral("*.TPT")},
+                                                        QDir::Files, QDir::Name);
+  for (const QFileInfo& file : files) {
+    templates::TemplateHeader header;
+    if (templates::ReadTemplateHeader(file.filePath(), header) && header.kind == kind) {
+      paths << file.filePath();
+    }
+  }
+  return paths;
+}
+
+int Sheet(const QStringList& args, QTextStream& out, QTextStream& err) {
+  if (args.size() != 2 && !(args.size() == 4 && args[2] == QLatin1String("--kind"))) return -1;
+  int kind = -1;
+  if (args.size() == 4 && (!ParseWhole(args[3], kind) || kind < 0)) return -1;
+  QString why;
+  ContactSheetReport report;
+  TerminalProgress progress(err);
+  bool drawn = false;
+  if (kind < 0) {
+    drawn = DrawContactSheet(args[0], args[1], &why, &report, &progress);
+  } else {
+    const QStringList paths = TemplatesOfKind(args[0], kind);
+    const QString title = QStringLiteral("%1 (kind %2)").arg(QDir(args[0]).dirName()).arg(kind);
+    drawn = paths.isEmpty() ? (why = QStringLiteral("no template of kind %1 in %2").arg(kind).arg(args[0]), false)
+                            : DrawContactSheet(paths, args[1], &why, title, &report, &progress);
+  }
+  if (!drawn) {
+    err << args[1] << ": " << why << Qt::endl;
+    return 1;
+  }
+  for (const QString& problem : report.problems) err << problem << Qt::endl;
+  out << "wrote " << args[1] << ": " << report.templates << " templates" << Qt::endl;
+  return report.problems.isEmpty() ? 0 : 1;
+}
+
 // Reads every source given and reports each error; nothing is written.
 int Check(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (args.isEmpty()) return -1;
@@ -116,6 +185,11 @@ QString TemplateToolUsage() {
       "      and install it to get the product album file\n"
       "  render SOURCE.tpl OUT.png [--width PIXELS]\n"
       "      draw a template source as a PNG picture (1200 pixels wide unless told)\n"
+      "  mockups OUTDIR\n"
+      "      draw the book mock-ups 0.abt, 1.abt and 2.abt (one per size class) into OUTDIR\n"
+      "  sheet DIR OUT.png [--kind KIND]\n"
+      "      draw a contact sheet of every template of DIR (or of those of one kind, the size\n"
+      "      class of the catalogue's templates): preview, name, frame count\n"
       "  check SOURCE...\n"
       "      read template (.tpl) and product (.product) sources and report every error\n"
       "Sources are described in docs/template-sources.md.\n");
@@ -131,6 +205,10 @@ int RunTemplateTool(const QStringList& arguments, QTextStream& out, QTextStream&
     result = Product(rest, err);
   } else if (command == QLatin1String("render")) {
     result = Render(rest, err);
+  } else if (command == QLatin1String("mockups")) {
+    result = Mockups(rest, err);
+  } else if (command == QLatin1String("sheet")) {
+    result = Sheet(rest, out, err);
   } else if (command == QLatin1String("check")) {
     result = Check(rest, out, err);
   } else if (command == QLatin1String("help") || command == QLatin1String("--help")) {
