@@ -1,5 +1,6 @@
 #include "authoring/cli.h"
 
+#include "album/album_list_entry.h"
 #include "authoring/book_mockup.h"
 #include "authoring/contact_sheet.h"
 #include "authoring/product_build.h"
@@ -12,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace vtl::authoring {
 namespace {
@@ -132,14 +136,19 @@ int Sheet(const QStringList& args, QTextStream& out, QTextStream& err) {
   QString why;
   ContactSheetReport report;
   TerminalProgress progress(err);
+  platform::Progress quiet;
+  // A build log gets one line per sheet; a person at a terminal sees it grow.
+  platform::Progress& shown = isatty(fileno(stderr)) ? static_cast<platform::Progress&>(progress) : quiet;
   bool drawn = false;
   if (kind < 0) {
-    drawn = DrawContactSheet(args[0], args[1], &why, &report, &progress);
+    drawn = DrawContactSheet(args[0], args[1], &why, &report, &shown);
   } else {
     const QStringList paths = TemplatesOfKind(args[0], kind);
-    const QString title = QStringLiteral("%1 (kind %2)").arg(QDir(args[0]).dirName()).arg(kind);
+    const QString size = album::SizeClassName(kind);
+    const QString title = size.isEmpty() ? QStringLiteral("%1 (kind %2)").arg(QDir(args[0]).dirName()).arg(kind)
+                                         : QStringLiteral("%1 templates (size class %2)").arg(size).arg(kind);
     drawn = paths.isEmpty() ? (why = QStringLiteral("no template of kind %1 in %2").arg(kind).arg(args[0]), false)
-                            : DrawContactSheet(paths, args[1], &why, title, &report, &progress);
+                            : DrawContactSheet(paths, args[1], &why, title, &report, &shown);
   }
   if (!drawn) {
     err << args[1] << ": " << why << Qt::endl;
