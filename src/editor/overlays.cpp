@@ -51,7 +51,9 @@ OverlayState ComputeOverlays(const AlbumSession& s) {
     FrameOverlay overlay;
     overlay.frame = n;
     overlay.captionArea = content;
-    overlay.outline = content.adjusted(-2, -2, 2, 2);
+    // A decoration keeps an empty content layer so that it cannot be picked:
+    // it gets no outline, or a stray 4 x 4 box would show on the page.
+    if (!content.isEmpty()) overlay.outline = content.adjusted(-2, -2, 2, 2);
     overlay.warningAnchor =
         QPoint(overlay.outline.left() + overlay.outline.width(), overlay.outline.top());
     const bool holdsPhoto = record.number(kFrameHasPhoto) == 1;

@@ -38,7 +38,8 @@ struct FrameOverlay {
   int frame = 0;
   QString caption;       // "" for none; shown centred over `captionArea`
   QRect captionArea;     // the content layer's rectangle
-  QRect outline;         // drawn black, 1 pixel wide: the content layer, 2 px out on every side
+  QRect outline;         // drawn black, 1 pixel wide: the content layer, 2 px out on every side;
+                         // null (not drawn) when the content layer is empty
   bool lowResolution = false;
   QPoint warningAnchor;  // where the warning picture's top-right corner goes: the outline's
 };

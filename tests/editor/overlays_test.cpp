@@ -14,11 +14,12 @@ TEST(Overlays, CaptionsAndOutlines) {
   const int text = f.addFrame(kFrameKindText, 1, QRect(1000, 0, 1000, 800), QRect(1100, 100, 60, 30));
   const int wordArt = f.addFrame(kFrameKindWordArt, 1, QRect(1000, 0, 1000, 800), QRect(1100, 200, 60, 30));
   const int other = f.addFrame(0, 1, QRect(), QRect(1500, 500, 10, 10));
+  const int decoration = f.addFrame(0, 0, QRect(), QRect(400, 400, 0, 0));
 
   const OverlayState state = ComputeOverlays(f.s);
-  ASSERT_EQ(state.frames.size(), 5u);
+  ASSERT_EQ(state.frames.size(), 6u);
   const std::pair<int, QString> captions[] = {{empty, "拖入照片"}, {photo, ""}, {text, "双击编辑文字"},
-                                              {wordArt, "双击编辑文字"}, {other, ""}};
+                                              {wordArt, "双击编辑文字"}, {other, ""}, {decoration, ""}};
   for (const auto& [n, caption] : captions) {
     EXPECT_EQ(state.frames[n - 1].frame, n);
     EXPECT_EQ(state.frames[n - 1].caption, caption) << n;
@@ -26,6 +27,7 @@ TEST(Overlays, CaptionsAndOutlines) {
   }
   EXPECT_EQ(state.frames[empty - 1].outline, QRect(8, 18, 104, 84));
   EXPECT_EQ(state.frames[text - 1].outline, QRect(1098, 98, 64, 34));
+  EXPECT_TRUE(state.frames[decoration - 1].outline.isNull());
   EXPECT_EQ(state.frames[empty - 1].warningAnchor, QPoint(112, 18));
   EXPECT_EQ(state.toolBox, ToolBox::None);
   for (bool visible : state.buttonVisible) EXPECT_FALSE(visible);
