@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace vtl::wordart {
 
@@ -80,6 +82,9 @@ void lineOutlines(const QString& line, const ScaledFont& scaled, int style, doub
   const QFontMetricsF metrics(scaled.font);
   const double baseline = textLine.ascent();
   QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
+  // A ligature spans several clusters and is returned for each of them; it
+  // belongs to the first, the others have no outline of their own.
+  std::set<std::tuple<quint32, qreal, qreal>> emitted;
   int from = 0;
   for (int to = clusters.toNextBoundary(); to > 0; to = clusters.toNextBoundary()) {
     QPainterPath outline;
@@ -88,6 +93,7 @@ void lineOutlines(const QString& line, const ScaledFont& scaled, int style, doub
       const QList<quint32> indexes = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
       for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!emitted.emplace(indexes[i], positions[i].x(), positions[i].y()).second) continue;
         outline.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
       }
     }

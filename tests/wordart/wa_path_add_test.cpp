@@ -236,6 +236,20 @@ TEST_F(WAPathString, StylesChangeTheOutline) {
   EXPECT_GT(underlined.RawTop() + underlined.RawHeight(), plain.RawTop() + plain.RawHeight());
 }
 
+TEST_F(WAPathString, ALigatureIsAddedOnceForTheClustersItJoins) {
+  // DejaVu Sans sets "ffi" as one glyph; it must not be added per character.
+  for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+    SCOPED_TRACE(family);
+    clsWApath path;
+    ASSERT_TRUE(path.Append_String(0, 0, "ffi", family, 40, 0, true));
+    for (int a = 1; a <= path.MarkerCount(); ++a) {
+      for (int b = a + 1; b <= path.MarkerCount(); ++b) {
+        EXPECT_NE(path.GetBoundingBox(a), path.GetBoundingBox(b)) << a << " and " << b;
+      }
+    }
+  }
+}
+
 TEST_F(WAPathString, EmptyTextOrUnknownFamilyAddsNothing) {
   clsWApath path;
   EXPECT_FALSE(path.Append_String(0, 0, "", "Liberation Sans", 20, 0));
