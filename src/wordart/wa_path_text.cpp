@@ -25,6 +25,9 @@ QString ResolveFontFamily(const QString& family) {
       {"Arial", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"},
+      // The word-art default; no metric-compatible family exists, so the
+      // sans family stands in rather than every default word art failing.
+      {"Tahoma", "Liberation Sans"},
   };
   for (const auto& [name, substitute] : kMetricCompatible) {
     if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 &&

@@ -1,6 +1,7 @@
 // Building figures: the add operations, markers as sub-path boundaries,
 // figure continuation, Reset, Clear and ClonePath.
 #include "wordart/wa_path.h"
+#include "wordart/wa_path_text.h"
 
 #include "wa_path_test_support.h"
 
@@ -258,6 +259,10 @@ TEST_F(WAPathString, EmptyTextOrUnknownFamilyAddsNothing) {
   EXPECT_FALSE(path.HasPath());
   // The names stored documents use resolve to their metric-compatible family.
   EXPECT_TRUE(path.Append_String(0, 0, "abc", "Arial", 20, 0));
+  EXPECT_EQ(ResolveFontFamily("times new roman"), "Liberation Serif");
+  EXPECT_EQ(ResolveFontFamily("Tahoma"), "Liberation Sans");
+  EXPECT_EQ(ResolveFontFamily("liberation mono"), "liberation mono");
+  EXPECT_TRUE(ResolveFontFamily("No Such Family Anywhere").isEmpty());
 }
 
 }  // namespace
