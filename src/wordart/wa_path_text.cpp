@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <unordered_map>
 #include <set>
 #include <tuple>
 
@@ -60,6 +62,40 @@ ScaledFont makeFont(const QString& family, double emSize, int style) {
   return result;
 }
 
+// Glyph outlines are read through the font engine, which sets the face up
+// again for every glyph; the text editor lays the same glyphs out on every
+// key stroke, so outlines are kept per font and glyph.
+QPainterPath glyphOutline(const QRawFont& font, quint32 glyph) {
+  struct Key {
+    QString family, style;
+    qreal pixelSize;
+    int weight, slant;
+    quint32 glyph;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return qHashMulti(0, k.family, k.style, k.pixelSize, k.weight, k.slant, k.glyph);
+    }
+  };
+  static std::mutex mutex;
+  static std::unordered_map<Key, QPainterPath, KeyHash> cache;
+  constexpr size_t kCacheLimit = 4096;
+
+  Key key{font.familyName(), font.styleName(), font.pixelSize(), font.weight(),
+          static_cast<int>(font.style()), glyph};
+  {
+    const std::lock_guard lock(mutex);
+    const auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+  }
+  QPainterPath outline = font.pathForGlyph(glyph);
+  const std::lock_guard lock(mutex);
+  if (cache.size() >= kCacheLimit) cache.clear();
+  cache.emplace(std::move(key), outline);
+  return outline;
+}
+
 void appendRect(QPainterPath& path, double left, double right, double top, double height) {
   if (right > left && height > 0) path.addRect(QRectF(left, top, right - left, height));
 }
@@ -97,7 +133,7 @@ void lineOutlines(const QString& line, const ScaledFont& scaled, int style, doub
       const QList<QPointF> positions = run.positions();
       for (qsizetype i = 0; i < indexes.size(); ++i) {
         if (!emitted.emplace(indexes[i], positions[i].x(), positions[i].y()).second) continue;
-        outline.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
+        outline.addPath(glyphOutline(font, indexes[i]).translated(positions[i]));
       }
     }
     if (style & (kFontUnderline | kFontStrikeout)) {
