@@ -10,6 +10,8 @@ std::atomic<WABrushFactory> g_factory{nullptr};
 
 void SetBrushFactory(WABrushFactory factory) { g_factory.store(factory); }
 
+WABrushFactory BrushFactory() { return g_factory.load(); }
+
 int WABrushList::indexOf(const QString& name) const {
   for (int i = 0; i < BrushCount(); ++i) {
     if (m_entries[i].first.compare(name, Qt::CaseInsensitive) == 0) return i;

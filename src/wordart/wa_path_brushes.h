@@ -21,6 +21,7 @@ using WABrushPtr = std::shared_ptr<clsGDIbrush>;
 using WABrushFactory = WABrushPtr (*)();
 
 void SetBrushFactory(WABrushFactory factory);
+WABrushFactory BrushFactory();
 
 class WABrushList {
  public:
