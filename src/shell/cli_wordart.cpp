@@ -32,7 +32,7 @@ std::optional<QColor> parseColor(const QString& text) {
   return QColor::fromString(text);
 }
 
-// The Windows colour number and opacity in percent the paint layers take.
+// The colour number and opacity in percent the paint layers take.
 std::pair<qint64, double> layerColor(const QColor& c) {
   return {qint64(c.red()) | (qint64(c.green()) << 8) | (qint64(c.blue()) << 16),
           c.alpha() * 100.0 / 255.0};

@@ -11,14 +11,14 @@
 
 namespace vtl::wordart {
 
-QRgb WinColorToArgb(qint64 winColor, double opacity) {
+QRgb ColorNumberToArgb(qint64 colorNumber, double opacity) {
   if (!(opacity >= -100 && opacity <= 100)) opacity = 100;
   const int alpha = platform::roundHalfEven(std::fabs(opacity) / 100.0 * 255.0);
-  const auto c = static_cast<quint32>(winColor);
+  const auto c = static_cast<quint32>(colorNumber);
   return qRgba(int(c & 0xff), int((c >> 8) & 0xff), int((c >> 16) & 0xff), alpha);
 }
 
-qint64 ArgbToWinColor(QRgb argb) {
+qint64 ArgbToColorNumber(QRgb argb) {
   return qint64(qRed(argb)) | (qint64(qGreen(argb)) << 8) | (qint64(qBlue(argb)) << 16);
 }
 
@@ -43,7 +43,7 @@ std::optional<QRgb> ArgbFromText(const QString& text) {
 
 namespace {
 
-ColorAttributes attributesOf(QRgb argb) { return {ArgbToWinColor(argb), ArgbToOpacity(argb)}; }
+ColorAttributes attributesOf(QRgb argb) { return {ArgbToColorNumber(argb), ArgbToOpacity(argb)}; }
 
 // The two ends of a linear gradient across `r`.
 std::pair<QPointF, QPointF> gradientLine(int style, const QRectF& r) {
@@ -87,7 +87,7 @@ void clsGDIbrush::setFill(FillKind kind, QRgb color1, std::optional<QRgb> color2
 }
 
 void clsGDIbrush::SetSolidFillAttributes(qint64 color, double opacity) {
-  setFill(FillKind::Solid, WinColorToArgb(color, opacity), std::nullopt);
+  setFill(FillKind::Solid, ColorNumberToArgb(color, opacity), std::nullopt);
   m_gradientStyle = kSolidFill;
 }
 
@@ -106,7 +106,7 @@ std::optional<ColorAttributes> clsGDIbrush::GetSolidFillAttributes() const {
 
 void clsGDIbrush::SetGradientAttributes(qint64 color1, double opacity1, qint64 color2,
                                         double opacity2) {
-  setFill(FillKind::Gradient, WinColorToArgb(color1, opacity1), WinColorToArgb(color2, opacity2));
+  setFill(FillKind::Gradient, ColorNumberToArgb(color1, opacity1), ColorNumberToArgb(color2, opacity2));
   if (m_gradientStyle == kSolidFill) m_gradientStyle = kGradientHorizontal;
 }
 
@@ -135,8 +135,8 @@ bool clsGDIbrush::SetHatchBrushAttributes(int style, qint64 foreColor, double fo
                                           qint64 backColor, double backOpacity) {
   if (style < 0 || style >= kHatchStyleCount) return false;
   // Colour 1 is the background, colour 2 the lines.
-  setFill(FillKind::Hatch, WinColorToArgb(backColor, backOpacity),
-          WinColorToArgb(foreColor, foreOpacity));
+  setFill(FillKind::Hatch, ColorNumberToArgb(backColor, backOpacity),
+          ColorNumberToArgb(foreColor, foreOpacity));
   m_hatchStyle = style;
   return true;
 }
@@ -168,7 +168,7 @@ void clsGDIbrush::RemoveFill() {
 void clsGDIbrush::SetOutlineAttributes(qint64 color, double opacity, double thickness,
                                        int dashStyle, int dashCap) {
   m_hasOutline = true;
-  m_penColor = WinColorToArgb(color, opacity);
+  m_penColor = ColorNumberToArgb(color, opacity);
   m_penWidth = thickness < 1 ? 0 : thickness;
   m_dashStyle = (dashStyle >= 0 && dashStyle <= 4) ? dashStyle : 0;
   m_dashCap = (dashCap >= 0 && dashCap <= 3) ? dashCap : 0;
@@ -178,7 +178,7 @@ bool clsGDIbrush::SetOutlineAttributes(const QString& argbText, double thickness
                                        int dashCap) {
   const auto argb = ArgbFromText(argbText);
   if (!argb) return false;
-  SetOutlineAttributes(ArgbToWinColor(*argb), 100, thickness, dashStyle, dashCap);
+  SetOutlineAttributes(ArgbToColorNumber(*argb), 100, thickness, dashStyle, dashCap);
   m_penColor = *argb;
   return true;
 }

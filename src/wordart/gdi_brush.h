@@ -1,6 +1,6 @@
 #pragma once
 // One paint layer of a word art: a fill brush and/or an outline pen, drawn
-// with an optional offset. Colours come in as a Windows colour number
+// with an optional offset. Colours come in as a colour number
 // (red + 256 x green + 65536 x blue) with an opacity in percent, or as the
 // text of an ARGB number.
 #include <QBrush>
@@ -17,9 +17,9 @@ class QPainterPath;
 namespace vtl::wordart {
 
 // Opacity in percent outside -100..100 counts as 100; the sign is dropped.
-QRgb WinColorToArgb(qint64 winColor, double opacity);
-// The Windows colour number of an ARGB colour (alpha ignored).
-qint64 ArgbToWinColor(QRgb argb);
+QRgb ColorNumberToArgb(qint64 colorNumber, double opacity);
+// The colour number of an ARGB colour (alpha ignored).
+qint64 ArgbToColorNumber(QRgb argb);
 // The opacity in percent of an ARGB colour: alpha x 100 / 255, rounded.
 int ArgbToOpacity(QRgb argb);
 // An ARGB colour from the text of its number: decimal (a negative number is
@@ -51,7 +51,7 @@ constexpr int kWrapClamp = 4;
 enum class FillKind { None, Solid, Gradient, Hatch, Texture };
 
 struct ColorAttributes {
-  qint64 color = 0;  // Windows colour number
+  qint64 color = 0;  // colour number
   int opacity = 0;   // percent
 };
 

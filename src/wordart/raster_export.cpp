@@ -26,7 +26,7 @@ double layerReach(const clsWApath& path) {
 }
 
 QRgb backgroundArgb(qint64 color) {
-  return color < 0 ? qRgb(255, 255, 255) : (WinColorToArgb(color, 100) | 0xff000000u);
+  return color < 0 ? qRgb(255, 255, 255) : (ColorNumberToArgb(color, 100) | 0xff000000u);
 }
 
 }  // namespace

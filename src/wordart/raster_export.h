@@ -16,7 +16,7 @@ namespace vtl::wordart {
 QRect RasterRect(const clsWApath& path, const QTransform& transform);
 
 // The path with its layers drawn into a picture of RasterRect's size, over
-// `background` (a Windows colour number; nothing means transparent). Uses the
+// `background` (a colour number; nothing means transparent). Uses the
 // override transform once when one is set, else the world transform.
 QImage RasterisePath(clsWApath& path, std::optional<qint64> background = std::nullopt);
 

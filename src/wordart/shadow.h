@@ -43,7 +43,7 @@ ShadowStrips ComputeShadowStrips(const QRect& form, int depth, QRgb rgb, bool cl
 
 class clsShadow {
  public:
-  // A Windows colour number; a negative value names a system colour, which
+  // A colour number; a negative value names a system colour, which
   // `systemColor` resolves (black when it is not given).
   qint64 Color = 0;
   int Depth = 7;

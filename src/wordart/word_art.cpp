@@ -192,7 +192,7 @@ bool cWordArt::RenderGuides(QPainter* painter, double x, double y, QRgb color, b
   const QString name = QStringLiteral("Outline");
   const WABrushPtr pen = guides.Brush(name);
   if (!pen) return false;
-  pen->SetOutlineAttributes(ArgbToWinColor(color), ArgbToOpacity(color), 1);
+  pen->SetOutlineAttributes(ArgbToColorNumber(color), ArgbToOpacity(color), 1);
   const bool drawn = RenderPathLayers(*painter, guides, x, y);
   guides.SetBrush(name, nullptr);
   return drawn;

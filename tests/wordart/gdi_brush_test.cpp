@@ -29,7 +29,7 @@ QImage paint(clsGDIbrush& brush, const QPainterPath& path, int w = 100, int h = 
 
 }  // namespace
 
-TEST(BrushColor, WindowsColourAndOpacityToArgb) {
+TEST(BrushColor, ColourNumberAndOpacityToArgb) {
   struct Case {
     qint64 color;
     double opacity;
@@ -47,16 +47,16 @@ TEST(BrushColor, WindowsColourAndOpacityToArgb) {
       {0x000000, 10, qRgba(0, 0, 0, 26)},       // 25.5
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WinColorToArgb(c.color, c.opacity), c.expected) << c.color << " " << c.opacity;
+    EXPECT_EQ(ColorNumberToArgb(c.color, c.opacity), c.expected) << c.color << " " << c.opacity;
   }
 }
 
-TEST(BrushColor, ArgbBackToWindowsColourAndOpacity) {
-  EXPECT_EQ(ArgbToWinColor(qRgba(0x12, 0x34, 0x56, 9)), 0x563412);
+TEST(BrushColor, ArgbBackToColourNumberAndOpacity) {
+  EXPECT_EQ(ArgbToColorNumber(qRgba(0x12, 0x34, 0x56, 9)), 0x563412);
   EXPECT_EQ(ArgbToOpacity(qRgba(0, 0, 0, 255)), 100);
   EXPECT_EQ(ArgbToOpacity(qRgba(0, 0, 0, 128)), 50);
   EXPECT_EQ(ArgbToOpacity(qRgba(0, 0, 0, 0)), 0);
-  EXPECT_EQ(ArgbToOpacity(WinColorToArgb(0, 37)), 37);
+  EXPECT_EQ(ArgbToOpacity(ColorNumberToArgb(0, 37)), 37);
 }
 
 TEST(BrushColor, ArgbFromText) {
