@@ -200,6 +200,25 @@ TEST(WordArt, TextFillsTheBandBetweenTheGuides) {
   EXPECT_NEAR(box.height(), 50, 0.5);
 }
 
+TEST(WordArt, BoldAndItalicReachTheOutlines) {
+  auto ink = [](cWordArt& art) {
+    const QImage image = render(art);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += qAlpha(image.pixel(x, y));
+    return n;
+  };
+  cWordArt art;
+  setUpHi(art);
+  const int regular = ink(art);
+  art.SetFont(WAFont{kSans, 40, true, false});
+  EXPECT_GT(ink(art), regular * 11 / 10);  // heavier stems
+  art.SetFont(WAFont{kSans, 40, false, true});
+  const QImage slanted = render(art);
+  art.SetFont(WAFont{kSans, 40, false, false});
+  EXPECT_NE(slanted, render(art));
+}
+
 TEST(WordArt, RenderAtAPositionAndWithALayerOffset) {
   cWordArt art;
   setUpHi(art);
