@@ -51,7 +51,6 @@ bool clsWApath::currentFigureOpen() const {
 
 void clsWApath::appendOpen(const std::vector<QPointF>& points, std::uint8_t kind) {
   if (points.empty()) return;
-  size_t first = 0;
   if (currentFigureOpen()) {
     // Joined to the open figure by a straight segment unless it starts there.
     if (points.front() != m_data.points.back()) {
@@ -62,8 +61,7 @@ void clsWApath::appendOpen(const std::vector<QPointF>& points, std::uint8_t kind
     m_data.points.push_back(points.front());
     m_data.types.push_back(kPointStart);
   }
-  first = 1;
-  for (size_t i = first; i < points.size(); ++i) {
+  for (size_t i = 1; i < points.size(); ++i) {
     m_data.points.push_back(points[i]);
     m_data.types.push_back(kind);
   }

@@ -14,6 +14,9 @@
 // polygon, string) always start figures of their own. The start-new-marker
 // flag of an add sets a marker after what was added and makes the next add
 // start a new figure, so that each marked add is one sub-path and one figure.
+//
+// Measurement fills caches even through const calls, so one object is not
+// for use from several threads at once. A copy shares its paint layers.
 #include "wordart/wa_path_brushes.h"
 #include "wordart/wa_path_data.h"
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace vtl::wordart {
 
@@ -23,6 +25,9 @@ QString ResolveFontFamily(const QString& family) {
       {"Arial", "Liberation Sans"},
       {"Times New Roman", "Liberation Serif"},
       {"Courier New", "Liberation Mono"},
+      // The word-art default; no metric-compatible family exists, so the
+      // sans family stands in rather than every default word art failing.
+      {"Tahoma", "Liberation Sans"},
   };
   for (const auto& [name, substitute] : kMetricCompatible) {
     if (family.compare(QLatin1String(name), Qt::CaseInsensitive) == 0 &&
@@ -80,6 +85,9 @@ void lineOutlines(const QString& line, const ScaledFont& scaled, int style, doub
   const QFontMetricsF metrics(scaled.font);
   const double baseline = textLine.ascent();
   QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
+  // A ligature spans several clusters and is returned for each of them; it
+  // belongs to the first, the others have no outline of their own.
+  std::set<std::tuple<quint32, qreal, qreal>> emitted;
   int from = 0;
   for (int to = clusters.toNextBoundary(); to > 0; to = clusters.toNextBoundary()) {
     QPainterPath outline;
@@ -88,6 +96,7 @@ void lineOutlines(const QString& line, const ScaledFont& scaled, int style, doub
       const QList<quint32> indexes = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
       for (qsizetype i = 0; i < indexes.size(); ++i) {
+        if (!emitted.emplace(indexes[i], positions[i].x(), positions[i].y()).second) continue;
         outline.addPath(font.pathForGlyph(indexes[i]).translated(positions[i]));
       }
     }

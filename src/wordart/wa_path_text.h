@@ -21,8 +21,8 @@ enum : int {
 
 // The installed family for a name: the name itself when installed (any
 // case), else the metric-compatible Liberation family for the names the
-// stored documents use (Arial, Times New Roman, Courier New). Empty when
-// there is none.
+// stored documents use (Arial, Times New Roman, Courier New), and Liberation
+// Sans for the word-art default Tahoma. Empty when there is none.
 QString ResolveFontFamily(const QString& family);
 
 // One entry per character cluster of text, in text order (so a right-to-left

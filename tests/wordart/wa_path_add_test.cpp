@@ -1,6 +1,7 @@
 // Building figures: the add operations, markers as sub-path boundaries,
 // figure continuation, Reset, Clear and ClonePath.
 #include "wordart/wa_path.h"
+#include "wordart/wa_path_text.h"
 
 #include "wa_path_test_support.h"
 
@@ -236,6 +237,20 @@ TEST_F(WAPathString, StylesChangeTheOutline) {
   EXPECT_GT(underlined.RawTop() + underlined.RawHeight(), plain.RawTop() + plain.RawHeight());
 }
 
+TEST_F(WAPathString, ALigatureIsAddedOnceForTheClustersItJoins) {
+  // DejaVu Sans sets "ffi" as one glyph; it must not be added per character.
+  for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+    SCOPED_TRACE(family);
+    clsWApath path;
+    ASSERT_TRUE(path.Append_String(0, 0, "ffi", family, 40, 0, true));
+    for (int a = 1; a <= path.MarkerCount(); ++a) {
+      for (int b = a + 1; b <= path.MarkerCount(); ++b) {
+        EXPECT_NE(path.GetBoundingBox(a), path.GetBoundingBox(b)) << a << " and " << b;
+      }
+    }
+  }
+}
+
 TEST_F(WAPathString, EmptyTextOrUnknownFamilyAddsNothing) {
   clsWApath path;
   EXPECT_FALSE(path.Append_String(0, 0, "", "Liberation Sans", 20, 0));
@@ -244,6 +259,10 @@ TEST_F(WAPathString, EmptyTextOrUnknownFamilyAddsNothing) {
   EXPECT_FALSE(path.HasPath());
   // The names stored documents use resolve to their metric-compatible family.
   EXPECT_TRUE(path.Append_String(0, 0, "abc", "Arial", 20, 0));
+  EXPECT_EQ(ResolveFontFamily("times new roman"), "Liberation Serif");
+  EXPECT_EQ(ResolveFontFamily("Tahoma"), "Liberation Sans");
+  EXPECT_EQ(ResolveFontFamily("liberation mono"), "liberation mono");
+  EXPECT_TRUE(ResolveFontFamily("No Such Family Anywhere").isEmpty());
 }
 
 }  // namespace
