@@ -76,6 +76,16 @@ TEST(WordArt, Defaults) {
   EXPECT_EQ(art.GetBoundingRect(), QRectF(0, 0, 0, 0));
 }
 
+TEST(WordArt, DefaultFontLaysOut) {
+  ensureGuiApplication();
+  cWordArt art;
+  art.SetCaption(QStringLiteral("AB"));
+  art.AppendGuide_Line(true, 0, 0, 100, 0);
+  art.AppendGuide_Line(false, 0, 40, 100, 40);
+  EXPECT_EQ(art.Rebuild(), 0);
+  EXPECT_GT(art.GetBoundingRect().width(), 50);
+}
+
 TEST(WordArt, PropertyRules) {
   cWordArt art;
   art.SetCaption(QStringLiteral("\r\n\r\nAB"));
