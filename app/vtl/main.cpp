@@ -20,10 +20,12 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIntValue("VTL_VERBOSE") == 0) qInstallMessageHandler(quietMessageHandler);
   // Rendering needs a GUI application object; no window is ever shown.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Taken before the application object, which swallows options of its own
+  // such as --style (a `vtl wordart` option).
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QGuiApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  QStringList arguments = QCoreApplication::arguments();
-  arguments.removeFirst();
   return vtl::shell::runCli(arguments, out, err);
 }

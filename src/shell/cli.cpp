@@ -21,6 +21,7 @@ const std::vector<CliCommand>& cliCommands() {
       makeMoveSpreadCommand(),
       makeApplyTemplateCommand(),
       makeRenderCommand(),
+      makeWordArtCommand(),
   };
   return commands;
 }

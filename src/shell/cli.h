@@ -44,5 +44,6 @@ CliCommand makeDeleteSpreadCommand();
 CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
+CliCommand makeWordArtCommand();
 
 }  // namespace vtl::shell

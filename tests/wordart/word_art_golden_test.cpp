@@ -1,0 +1,128 @@
+// Golden renders of the eight word-art styles with the sample text
+// "vantorel" in Liberation Serif (installed with the Liberation fonts, so
+// renders are stable), size 24, line spacing 12, character spacing 1, the
+// default alignment (fit), a solid black "Fill" layer; the guides are drawn
+// under the text in light blue so that a look shows how the text follows
+// them.
+//
+// Golden pictures: tests/wordart/golden/style_<n>.png. A render matches when
+// it has the golden's size, the mean channel difference is at most
+// kGoldenMeanDifference and at most kGoldenFarPixelShare of the pixels
+// differ by more than kGoldenFarChannelDifference in a channel (room for
+// another FreeType or Qt to round glyph edges differently; a real change of
+// the layout moves whole letters). After an intended change, regenerate and
+// look at them before committing:
+//
+//   VTL_UPDATE_GOLDEN=1 build/tests/test_wordart --gtest_filter='WordArtGolden.*'
+#include "wordart/gdi_brush.h"
+#include "wordart/word_art.h"
+#include "wordart/word_art_sample.h"
+
+#include "word_art_test_support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace vtl::wordart;
+
+namespace {
+
+constexpr double kGoldenMeanDifference = 0.5;
+constexpr int kGoldenFarChannelDifference = 16;
+constexpr double kGoldenFarPixelShare = 0.01;
+
+// __FILE__ may be relative to the build folder (a compiler cache rewrites
+// paths so that builds share objects); the test program sits in its tests/.
+QString sourceFolder() {
+  const QString file = QStringLiteral(__FILE__);
+  if (QFileInfo(file).isAbsolute()) return QFileInfo(file).absolutePath();
+  const QString buildFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
+  return QFileInfo(QDir(buildFolder).filePath(file)).absolutePath();
+}
+
+QString goldenPath(int style) {
+  return sourceFolder() + QStringLiteral("/golden/style_%1.png").arg(style);
+}
+
+bool updatingGolden() { return qEnvironmentVariable("VTL_UPDATE_GOLDEN") == QLatin1String("1"); }
+
+void setUpSample(cWordArt& art) {
+  art.SetFont(WAFont{QStringLiteral("Liberation Serif"), 24, false, false});
+  art.SetCaption(QStringLiteral("vantorel"));
+  art.SetLineSpacing(12);
+  art.SetCharacterSpacing(1);
+  art.Brush(QStringLiteral("Fill"))->SetSolidFillAttributes(0x000000, 100);
+}
+
+QImage renderStyle(int style, int* status = nullptr) {
+  vtl::wordart::testing::ensureGuiApplication();
+  cWordArt art;
+  setUpSample(art);
+  const auto box = BuildStyleBox(art, style);
+  if (!box) return {};
+  QImage image(*box, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  art.RenderGuides(&painter, 0, 0, qRgb(150, 190, 240), false);
+  const int code = art.Render(&painter, 0, 0);
+  if (status) *status = code;
+  return image;
+}
+
+struct Difference {
+  double mean = 0;
+  double farShare = 0;
+};
+
+Difference difference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return {255, 1};
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  qint64 sum = 0, far = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int col = 0; col < x.width(); ++col) {
+      const int dr = std::abs(qRed(p[col]) - qRed(q[col]));
+      const int dg = std::abs(qGreen(p[col]) - qGreen(q[col]));
+      const int db = std::abs(qBlue(p[col]) - qBlue(q[col]));
+      sum += dr + dg + db;
+      if (std::max({dr, dg, db}) > kGoldenFarChannelDifference) ++far;
+    }
+  }
+  const double pixels = double(x.width()) * x.height();
+  return {double(sum) / (3 * pixels), double(far) / pixels};
+}
+
+class WordArtGolden : public ::testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(WordArtGolden, MatchesTheGoldenPicture) {
+  const int style = GetParam();
+  int status = -1;
+  const QImage rendered = renderStyle(style, &status);
+  ASSERT_FALSE(rendered.isNull()) << "style " << style << " could not be built";
+  ASSERT_EQ(status, 0);
+  const QString path = goldenPath(style);
+  if (updatingGolden()) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    ASSERT_TRUE(rendered.save(path, "PNG")) << path.toStdString();
+    std::printf("wrote %s\n", qPrintable(path));
+    return;
+  }
+  const QImage golden(path);
+  ASSERT_FALSE(golden.isNull()) << "missing " << path.toStdString()
+                                << " (VTL_UPDATE_GOLDEN=1 writes it)";
+  const Difference d = difference(rendered, golden);
+  EXPECT_LE(d.mean, kGoldenMeanDifference) << "style " << style;
+  EXPECT_LE(d.farShare, kGoldenFarPixelShare) << "style " << style;
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, WordArtGolden, ::testing::Range(0, 8));
