@@ -20,7 +20,6 @@
 
 #include "word_art_test_support.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -37,17 +36,8 @@ constexpr double kGoldenMeanDifference = 0.5;
 constexpr int kGoldenFarChannelDifference = 16;
 constexpr double kGoldenFarPixelShare = 0.01;
 
-// __FILE__ may be relative to the build folder (a compiler cache rewrites
-// paths so that builds share objects); the test program sits in its tests/.
-QString sourceFolder() {
-  const QString file = QStringLiteral(__FILE__);
-  if (QFileInfo(file).isAbsolute()) return QFileInfo(file).absolutePath();
-  const QString buildFolder = QCoreApplication::applicationDirPath() + QStringLiteral("/..");
-  return QFileInfo(QDir(buildFolder).filePath(file)).absolutePath();
-}
-
 QString goldenPath(int style) {
-  return sourceFolder() + QStringLiteral("/golden/style_%1.png").arg(style);
+  return QStringLiteral(VTL_TEST_SOURCE_DIR "/wordart/golden/style_%1.png").arg(style);
 }
 
 bool updatingGolden() { return qEnvironmentVariable("VTL_UPDATE_GOLDEN") == QLatin1String("1"); }
