@@ -10,6 +10,6 @@ rect     15 15 271 165
 rect     15 188 271 14
 text     那年夏天，海风很温柔
 font     Noto Serif CJK SC
-size     13
+size     14
 colour   120,112,102
 align    centre

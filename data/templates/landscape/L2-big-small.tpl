@@ -1,4 +1,4 @@
-# A large photo and a smaller one, with a short caption in the free corner.
+# A large photo and a smaller one, a short title in the free corner.
 name       双图 一大一小
 size       landscape
 background paper 251,249,244 4 4
@@ -10,10 +10,16 @@ rect     15 15 173.44 191
 rect     192.44 15 93.56 106.96
 
 [text]
-rect     196.44 137.96 85.56 30
-text     旅途中的
-小确幸
+rect     198.44 178 87.56 14
+text     旅途中的小确幸
 font     Noto Serif CJK SC
-size     14
+size     18
+colour   70,66,60
+align    left
+
+[text]
+rect     198.44 195 87.56 10
+text     2026 · 春
+size     10
 colour   120,112,102
 align    left

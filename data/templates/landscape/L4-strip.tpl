@@ -19,6 +19,6 @@ rect     221.25 33 64.75 140
 rect     15 187 271 16
 text     点滴日常
 font     Noto Serif CJK SC
-size     16
+size     20
 colour   70,66,60
 align    centre

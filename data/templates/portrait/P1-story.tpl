@@ -1,16 +1,28 @@
-# One photo beside a short text, on soft grey.
+# One photo beside a title and a few lines of text, on soft grey.
 name       单图 图文
 size       portrait
 background colour 238,238,236
 
 [photo]
-rect     15 15 191 189.7
+rect     15 15 191 195.12
 placeholder 216,216,214
 
 [text]
-rect     15 218.7 191 57.3
-text     这一天，阳光正好，我们都在
+rect     15 226.06 191 16
+text     这一天
 font     Noto Serif CJK SC
-size     15
+size     26
 colour   70,66,60
+align    centre
+
+[shape]
+shape    line
+rect     98.5 247.06 24 0
+stroke   0.4 150,145,138
+
+[text]
+rect     15 254.06 191 16
+text     阳光正好，我们都在。把这一刻，留在书里。
+size     11
+colour   120,112,102
 align    centre

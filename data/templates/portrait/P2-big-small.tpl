@@ -1,4 +1,4 @@
-# A large photo and a smaller one, with a short caption in the free corner.
+# A large photo and a smaller one, a short title in the free corner.
 name       双图 一大一小
 size       portrait
 background paper 251,249,244 4 4
@@ -10,10 +10,16 @@ rect     15 15 191 173.44
 rect     15 192.44 95.5 93.56
 
 [text]
-rect     122.5 220.51 79.5 37.42
-text     旅途中的
-小确幸
+rect     120.5 258 85.5 14
+text     旅途中的小确幸
 font     Noto Serif CJK SC
-size     14
+size     18
+colour   70,66,60
+align    left
+
+[text]
+rect     120.5 275 85.5 10
+text     2026 · 春
+size     10
 colour   120,112,102
 align    left

@@ -19,6 +19,6 @@ rect     15 198.75 191 57.25
 rect     15 266 191 16
 text     点滴日常
 font     Noto Serif CJK SC
-size     16
+size     20
 colour   70,66,60
 align    centre

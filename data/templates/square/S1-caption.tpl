@@ -10,6 +10,6 @@ rect     15 15 266 240
 rect     15 263 266 14
 text     那年夏天，海风很温柔
 font     Noto Serif CJK SC
-size     13
+size     14
 colour   120,112,102
 align    centre

@@ -19,6 +19,6 @@ rect     217.5 25 63.5 210
 rect     15 249 266 16
 text     点滴日常
 font     Noto Serif CJK SC
-size     16
+size     20
 colour   70,66,60
 align    centre
