@@ -7,6 +7,7 @@
 #include "album/album_list_entry.h"
 #include "album/album_record.h"
 #include "editor/apply_template.h"
+#include "editor/frame_tools.h"
 #include "editor/frames.h"
 #include "editor/page_guides.h"
 #include "editor/template_set.h"
@@ -223,7 +224,8 @@ class WarningTrap {
 // Every template of a class applied to both pages of a spread of that class's
 // product geometry: the editor complains of nothing, every photo frame of the
 // header arrives, no two photos overlap, and each photo (border and shadow
-// included) and each text lies inside the trim band and clear of the fold.
+// included) and each text lies inside the trim band and clear of the fold;
+// a text also lies where the editor lets it be dragged.
 // A few templates of each class carry a sample text (titles and captions).
 TEST_F(CatalogueTest, TemplatesApplyToEitherPageInsideTheSafeArea) {
   for (int sizeClass : {0, 1, 2}) {
@@ -271,6 +273,13 @@ TEST_F(CatalogueTest, TemplatesApplyToEitherPageInsideTheSafeArea) {
             // The text's frame box is the area it may be moved in; what shows
             // is the content layer.
             shown.push_back(VisibleRect(s.canvas.layer(editor::ContentLayer(n))));
+            // It stands where the editor keeps a dragged text (a band's width
+            // off the outer edges, two towards the fold): touching it must not
+            // make it jump.
+            s.selectedFrame = n;
+            EXPECT_FALSE(editor::DragSelectedFrame(s, 0, 0, 1.0))
+                << "text " << n << " jumps when touched";
+            s.selectedFrame = 0;
           } else {
             continue;  // decoration: backgrounds and shapes run to the page edge
           }

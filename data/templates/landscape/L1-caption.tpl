@@ -7,7 +7,7 @@ background colour 255,255,255
 rect     15 15 271 165
 
 [text]
-rect     15 188 271 14
+rect     21 188 259 14
 text     那年夏天，海风很温柔
 font     Noto Serif CJK SC
 size     14

@@ -8,7 +8,7 @@ rect     15 15 168.02 191
 placeholder 216,216,214
 
 [text]
-rect     197.02 84.5 88.98 16
+rect     197.02 84.5 82.98 16
 text     这一天
 font     Noto Serif CJK SC
 size     26
@@ -21,7 +21,7 @@ rect     197.02 106.5 24 0
 stroke   0.4 150,145,138
 
 [text]
-rect     197.02 114.5 88.98 22
+rect     197.02 114.5 82.98 22
 text     阳光正好，我们都在。\n把这一刻，留在书里。
 size     11
 colour   120,112,102

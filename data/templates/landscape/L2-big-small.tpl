@@ -10,7 +10,7 @@ rect     15 15 173.44 191
 rect     192.44 15 93.56 106.96
 
 [text]
-rect     198.44 178 87.56 14
+rect     198.44 178 81.56 14
 text     旅途中的小确幸
 font     Noto Serif CJK SC
 size     18
@@ -18,7 +18,7 @@ colour   70,66,60
 align    left
 
 [text]
-rect     198.44 195 87.56 10
+rect     198.44 195 81.56 10
 text     2026 · 春
 size     10
 colour   120,112,102

@@ -16,7 +16,7 @@ rect     152.5 33 64.75 140
 rect     221.25 33 64.75 140
 
 [text]
-rect     15 187 271 16
+rect     21 187 259 16
 text     点滴日常
 font     Noto Serif CJK SC
 size     20

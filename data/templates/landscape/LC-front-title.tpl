@@ -7,7 +7,7 @@ background paper 248,245,238 6 1
 rect     15 15 271 141.34
 
 [text]
-rect     15 165.28 271 24.83
+rect     21 165.28 259 24.83
 text     我们的时光
 font     Noto Serif CJK SC
 size     30
@@ -15,7 +15,7 @@ colour   70,66,60
 align    centre
 
 [text]
-rect     15 189.12 271 13.9
+rect     21 189.12 259 13.9
 text     2026 · 家庭纪念册
 size     11
 colour   120,112,102

@@ -7,7 +7,7 @@ background colour 255,255,255
 rect     15 15 191 245
 
 [text]
-rect     15 268 191 14
+rect     21 268 179 14
 text     那年夏天，海风很温柔
 font     Noto Serif CJK SC
 size     14

@@ -8,7 +8,7 @@ rect     15 15 191 195.12
 placeholder 216,216,214
 
 [text]
-rect     15 226.06 191 16
+rect     21 226.06 179 16
 text     这一天
 font     Noto Serif CJK SC
 size     26
@@ -21,7 +21,7 @@ rect     98.5 247.06 24 0
 stroke   0.4 150,145,138
 
 [text]
-rect     15 254.06 191 16
+rect     21 254.06 179 16
 text     阳光正好，我们都在。把这一刻，留在书里。
 size     11
 colour   120,112,102

@@ -16,7 +16,7 @@ rect     15 137.5 191 57.25
 rect     15 198.75 191 57.25
 
 [text]
-rect     15 266 191 16
+rect     21 266 179 16
 text     点滴日常
 font     Noto Serif CJK SC
 size     20

@@ -7,7 +7,7 @@ background colour 255,255,255
 rect     15 15 266 240
 
 [text]
-rect     15 263 266 14
+rect     21 263 254 14
 text     那年夏天，海风很温柔
 font     Noto Serif CJK SC
 size     14

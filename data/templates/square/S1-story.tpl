@@ -8,7 +8,7 @@ rect     15 15 159.6 266
 placeholder 216,216,214
 
 [text]
-rect     188.6 122 92.4 16
+rect     188.6 122 86.4 16
 text     这一天
 font     Noto Serif CJK SC
 size     26
@@ -21,7 +21,7 @@ rect     188.6 144 24 0
 stroke   0.4 150,145,138
 
 [text]
-rect     188.6 152 92.4 22
+rect     188.6 152 86.4 22
 text     阳光正好，我们都在。\n把这一刻，留在书里。
 size     11
 colour   120,112,102

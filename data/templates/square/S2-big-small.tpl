@@ -10,7 +10,7 @@ rect     15 15 170.24 266
 rect     189.24 15 91.76 148.96
 
 [text]
-rect     195.24 253 85.76 14
+rect     195.24 253 79.76 14
 text     旅途中的小确幸
 font     Noto Serif CJK SC
 size     18
@@ -18,7 +18,7 @@ colour   70,66,60
 align    left
 
 [text]
-rect     195.24 270 85.76 10
+rect     195.24 270 79.76 10
 text     2026 · 春
 size     10
 colour   120,112,102

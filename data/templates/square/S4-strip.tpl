@@ -16,7 +16,7 @@ rect     150 25 63.5 210
 rect     217.5 25 63.5 210
 
 [text]
-rect     15 249 266 16
+rect     21 249 254 16
 text     点滴日常
 font     Noto Serif CJK SC
 size     20

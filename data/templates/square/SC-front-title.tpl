@@ -7,7 +7,7 @@ background paper 248,245,238 6 1
 rect     15 15 266 196.84
 
 [text]
-rect     15 224.29 266 34.58
+rect     21 224.29 254 34.58
 text     我们的时光
 font     Noto Serif CJK SC
 size     30
@@ -15,7 +15,7 @@ colour   70,66,60
 align    centre
 
 [text]
-rect     15 257.49 266 19.36
+rect     21 257.49 254 19.36
 text     2026 · 家庭纪念册
 size     11
 colour   120,112,102
