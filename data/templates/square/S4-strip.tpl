@@ -4,19 +4,19 @@ size       square
 background paper 248,245,238 6 6
 
 [photo]
-rect     15 25 63.5 210
+rect     15 50 63.5 165
 
 [photo]
-rect     82.5 25 63.5 210
+rect     82.5 50 63.5 165
 
 [photo]
-rect     150 25 63.5 210
+rect     150 50 63.5 165
 
 [photo]
-rect     217.5 25 63.5 210
+rect     217.5 50 63.5 165
 
 [text]
-rect     21 249 254 16
+rect     21 229 254 16
 text     点滴日常
 font     Noto Serif CJK SC
 size     20
