@@ -94,10 +94,10 @@ Scene sceneOf(int sizeClass) {
 
   const QRect bounds = bookBounds(scene.rear).united(bookBounds(scene.front));
   const int margin = marginOf(frontSize);
-  // The shadows fall to the lower right: more room there.
   const QPoint shift(margin - bounds.left(), margin - bounds.top());
   scene.rear.cover.translate(shift);
   scene.front.cover.translate(shift);
+  // The shadows fall downwards: a little more room below.
   scene.canvas = bounds.size() + QSize(2 * margin, 2 * margin + margin / 3);
   return scene;
 }
@@ -251,8 +251,12 @@ QImage shadowOf(QSize canvas, const Book& book) {
   const double side = std::max(size.width(), size.height());
   const QImage soft = cast(QPointF(0.022 * side, 0.034 * side), 120, std::lround(0.05 * side));
   const QImage contact = cast(QPointF(1.5, 2.5), 110, 4);
+  // Light from all round is blocked a little near the book: it stands apart
+  // from what lies behind it on every side.
+  const QImage ambient = cast(QPointF(0, 1), 70, std::lround(0.02 * side));
   QImage shadow = soft;
   QPainter p(&shadow);
+  p.drawImage(0, 0, ambient);
   p.drawImage(0, 0, contact);
   return shadow;
 }
