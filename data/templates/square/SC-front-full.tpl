@@ -1,0 +1,29 @@
+# Front cover: a photo over the whole safe area, a white title on a soft dark band.
+name       封面 满版标题
+size       square
+background colour 255,255,255
+
+[photo]
+rect     12 12 272 272
+
+[shape]
+shape    rectangle
+rect     12 220 272 64
+fill     0,0,0
+opacity  80
+
+[text]
+rect     26 232 244 24
+text     旅行的意义
+font     Noto Serif CJK SC
+size     32
+colour   255,255,255
+align    left
+bold     yes
+
+[text]
+rect     26 256 244 12
+text     一路走来 · 一路风景
+size     12
+colour   245,245,245
+align    left
