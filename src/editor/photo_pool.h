@@ -1,0 +1,91 @@
+#pragma once
+// The album's photo pool: which photos are placed on some spread, the visible
+// list with its marks and counters, the next unused photo, filling the empty
+// frames of the open spread, placing a photo by double-click, adding photos
+// and deleting unused ones. The pool window only shows PhotoPool.
+#include "editor/album_session.h"
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace vtl::editor {
+
+// Tooltip of the visible list.
+inline constexpr char kPoolTooltip[] = "单击查看缩略图，双击或者拖入操作区放入照片";
+// Tooltips of the pool's tool buttons 1 and 2.
+inline constexpr char kDeleteSelectedTooltip[] = "删除选中照片中未使用的照片";
+inline constexpr char kClearUnusedTooltip[] = "清空照片列表里未使用的照片";
+// Move mode of the visible list while dragging.
+inline constexpr char kPoolMoveMode[] = "MOVESELECTED";
+
+// Thumbnail backgrounds ("r,g,b") and the mark drawn on every thumbnail.
+inline constexpr char kUsedPhotoColour[] = "255,128,0";
+inline constexpr char kUnusedPhotoColour[] = "245,245,245";
+inline constexpr char kMarkFontName[] = "MS Times New Roman";
+inline constexpr int kMarkFontSize = 13;
+inline constexpr char kMarkColour[] = "0,0,0";
+
+// True when some spread's used-photo list holds "*" + NAME + "." without
+// regard to case, NAME being the photo's file name without folder and
+// extension (either separator): "Beach.JPG" is used by "*beach.jpg*", but
+// "beach.jpg" is not by "*beach2.jpg*". The lists read are those of the
+// record; RefreshPhotoPool brings the open spread's list up to date first.
+bool IsPhotoUsed(const AlbumSession& s, const QString& path);
+
+// Renews the open spread's used-photo list from its canvas (so a photo just
+// placed counts), then every store item's used mark, the visible list (all
+// photos in store order, or only the unused ones when the option "隐藏已经使用的
+// 照片" is set; selections of photos no longer listed are dropped) and both
+// counters: "已用：" + used + "/" + total and "已用照片：" + used + " 张，总计：" +
+// total + " 张".
+void RefreshPhotoPool(AlbumSession& s);
+
+// The position in the visible list of the first photo that is not used, or
+// -1 when every listed photo is used.
+int NextUnusedPhoto(const AlbumSession& s);
+
+// How a visible thumbnail is drawn: background colour and a one-character
+// mark ("√" on a used photo, "○" on an unused one) in the mark font, top left.
+struct PoolItemLook {
+  QColor background;
+  QString mark;
+};
+PoolItemLook LookOfPoolPhoto(const PoolPhoto& photo);
+// The item picture of the visible list: the background, the thumbnail fitted
+// and centred, the mark in the top-left corner (only with a GUI application
+// running: text needs its fonts).
+QImage DrawPoolItem(const PoolPhoto& photo, QSize itemSize);
+
+// Appends a photo to the store (and to the visible list when it is shown)
+// with its used mark, and renews the counters. A photo whose path is
+// already in the store is not added again; false then.
+bool AddPhotoToPool(AlbumSession& s, PoolPhoto photo);
+
+// Fills the open spread's empty photo frames (kind 1, "V04" 0), frame 1
+// first, each with the next unused photo of the visible list: "V24" and
+// "V26" from the options "自动优化色彩" and "自动优化肤色", "V04" 1 and the
+// reference "FILE=" + the file name, then the photo rendered into the frame
+// and the pool refreshed so the photo counts as used for the next frame.
+// Stops when no unused photo is left. A photo that cannot be placed (not a
+// readable file in the image folder) is passed over for the rest of the
+// call. Returns the number of frames filled.
+int FillEmptyFrames(AlbumSession& s);
+
+// A double-click on visible photo `visibleIndex`: when the canvas has a frame
+// and the selected frame is a photo frame, the photo is dropped into it (the
+// frame tools' photo drop) and the pool refreshed. True when it was placed.
+bool DoubleClickOnPoolPhoto(AlbumSession& s, int visibleIndex);
+
+// "SubPhoto": the selected photos, last to first, that are not used are
+// taken out of the pool and their files deleted from the image folder. When
+// none was removed, "只能删除还未使用过的照片" ("提示"). Returns the number removed.
+int DeleteSelectedUnusedPhotos(AlbumSession& s);
+
+// "ClearPhoto": asks "确定要清空所有未使用的照片吗?" ("清空照片", Yes/No); on Yes
+// every unused photo is taken out of the pool and its file deleted; when
+// none was removed, "只能清空还未使用过的照片" ("提示"). Returns the number removed.
+int ClearUnusedPhotos(AlbumSession& s);
+
+}  // namespace vtl::editor
