@@ -5,8 +5,30 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
+
+#include "platform/progress.h"
+
+#include <vector>
 
 namespace vtl::test {
+
+// Records what a job reports; asks to cancel once `cancelAfterPercents`
+// percentages have been reported (never when negative).
+class RecordingProgress : public platform::Progress {
+ public:
+  explicit RecordingProgress(int cancelAfterPercents = -1) : m_cancelAfter(cancelAfterPercents) {}
+  void setPercent(int percent) override { percents.push_back(percent); }
+  void setCaption(const QString& text) override { captions << text; }
+  bool cancelRequested() const override {
+    return m_cancelAfter >= 0 && int(percents.size()) >= m_cancelAfter;
+  }
+  std::vector<int> percents;
+  QStringList captions;
+
+ private:
+  int m_cancelAfter;
+};
 
 struct PhotoSpec {
   QImage picture;
