@@ -142,9 +142,9 @@ JobResult JobRunner::Run(platform::Progress* sink) {
     return ended(true, false);
   }
   if (name == QLatin1String(kAutoFill)) {
-    if (w.autoFillSpreads) w.autoFillSpreads(s, progress);
+    const bool filled = !w.autoFillSpreads || w.autoFillSpreads(s, progress);
     const bool written = writeAlbumFile();
-    return ended(written, written);
+    return ended(filled && written, written);
   }
   const auto output =
       name == QLatin1String(kMakeScreensaver) ? w.makeScreensaver

@@ -49,8 +49,8 @@ struct JobWorkers {
   std::function<void(editor::AlbumSession&)> refreshPhotoPool;
   // FillEmptyFrames of the spread on the canvas, used while building.
   editor::FillPhotos fillEmptyFrames;
-  // AutoFillSpreads over the open album.
-  std::function<void(editor::AlbumSession&, platform::Progress&)> autoFillSpreads;
+  // AutoFillSpreads over the open album: false when a spread could not be saved.
+  std::function<bool(editor::AlbumSession&, platform::Progress&)> autoFillSpreads;
   // The output jobs: true when done.
   std::function<bool(editor::AlbumSession&, platform::Progress&)> makeScreensaver;
   std::function<bool(editor::AlbumSession&, platform::Progress&)> makeEAlbum;

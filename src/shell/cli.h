@@ -44,5 +44,10 @@ CliCommand makeDeleteSpreadCommand();
 CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
+CliCommand makeNewCommand();
+CliCommand makeOpenCommand();
+CliCommand makeAutofillCommand();
+CliCommand makeCheckCommand();
+CliCommand makePhotosCommand();
 
 }  // namespace vtl::shell

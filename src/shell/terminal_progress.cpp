@@ -1,5 +1,7 @@
 #include "shell/terminal_progress.h"
 
+#include <QRegularExpression>
+
 #include <atomic>
 
 namespace vtl::shell {
@@ -45,10 +47,13 @@ void TerminalProgress::setPercent(int percent) {
 
 void TerminalProgress::setCaption(const QString& text) {
   if (text == m_caption) return;
+  // Off a terminal a caption that only counts on ("3/30") is not a new line.
+  static const QRegularExpression counter(QStringLiteral("\\d+/\\d+\\s*$"));
+  const bool sameStep = QString(text).remove(counter) == QString(m_caption).remove(counter);
   m_caption = text;
   if (m_bar) {
     draw();
-  } else {
+  } else if (!sameStep) {
     m_err << text << Qt::endl;
   }
 }

@@ -86,6 +86,7 @@ class JobRunnerTest : public ::testing::Test {
     w.refreshPhotoPool = [this](editor::AlbumSession&) { calls << QStringLiteral("refresh"); };
     w.autoFillSpreads = [this](editor::AlbumSession&, platform::Progress&) {
       calls << QStringLiteral("autofill");
+      return true;
     };
     w.loadSelectedPhotos = [this](const QString& source, platform::Progress&) {
       calls << QStringLiteral("load:") + source;
@@ -253,6 +254,7 @@ TEST_F(JobRunnerTest, AutoFillWritesTheAlbumFileEvenWhenCancelled) {
   workers.autoFillSpreads = [&](editor::AlbumSession&, platform::Progress& p) {
     self->Cancel();
     EXPECT_TRUE(p.cancelRequested());
+    return true;
   };
   JobRunner runner(album.session, workers);
   self = &runner;
