@@ -14,7 +14,8 @@
 //                      once at the DCT scale its frame's kept picture needs, and each
 //                      spread's preview (1362 x 500) encoded once
 //
-// Counters: ms_per_spread (the job's time per spread), peak_MiB.
+// Counters: ms_per_spread (the job's time per spread), decodes (pixel decodes
+// of the job), photos_placed, peak_MiB.
 #include "bench_support.h"
 
 #include "album/album_file.h"
@@ -135,6 +136,8 @@ void CreateAlbumAuto(benchmark::State& state) {
     return;
   }
   double totalMs = 0;
+  qint64 decodes = 0;
+  int used = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QDir(sc.albums).removeRecursively();
@@ -149,6 +152,7 @@ void CreateAlbumAuto(benchmark::State& state) {
     runner.CurrentJobCommand = QString::fromUtf8(jobs::kCreateAlbumAuto);
     bench::PeakMemory memory;
     memory.start();
+    const qint64 decodesBefore = canvas::photoCacheStats().decodes;
     QElapsedTimer timer;
     timer.start();
     state.ResumeTiming();
@@ -157,6 +161,9 @@ void CreateAlbumAuto(benchmark::State& state) {
 
     state.PauseTiming();
     totalMs += timer.nsecsElapsed() / 1e6;
+    decodes += canvas::photoCacheStats().decodes - decodesBefore;
+    used = 0;
+    for (const editor::PoolPhoto& photo : s.pool.store) used += photo.used ? 1 : 0;
     bench::reportPeakMemory(state, "peak_MiB", memory.peakBytes());
     if (result.outcome != jobs::JobOutcome::Done || s.record.PageCount != kSpreads) {
       state.SkipWithError("the job failed");
@@ -166,6 +173,8 @@ void CreateAlbumAuto(benchmark::State& state) {
   }
   state.counters["ms_per_spread"] =
       benchmark::Counter(totalMs / kSpreads, benchmark::Counter::kAvgIterations);
+  state.counters["decodes"] = benchmark::Counter(double(decodes), benchmark::Counter::kAvgIterations);
+  state.counters["photos_placed"] = used;
 }
 
 void CreateAlbumFloor(benchmark::State& state) {

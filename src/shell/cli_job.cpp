@@ -67,9 +67,9 @@ bool OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& 
   return true;
 }
 
-void LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,
+bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,
                           CliContext& ctx) {
-  if (photos.isEmpty()) return;
+  if (photos.isEmpty()) return true;
   TerminalProgress progress(ctx.err, isatty(STDERR_FILENO) != 0);
   const jobs::JobCommand* row = jobs::FindJobCommand(QString::fromUtf8(jobs::kOpenPhoto));
   progress.begin(row->title);
@@ -77,6 +77,7 @@ void LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& ph
       jobs::LoadSelectedPhotos(selection, photos, photos.size() > 1, progress);
   progress.finish(!r.cancelled);
   if (!r.message().isEmpty()) platform::prompter().info(r.message(), jobs::PhotoLoadResult::kMessageTitle);
+  return !r.cancelled;
 }
 
 }  // namespace vtl::shell

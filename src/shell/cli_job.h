@@ -32,9 +32,10 @@ QStringList PhotoFilesOf(const QStringList& args, QStringList& missing);
 bool OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
                   CliContext& ctx);
 
-// Loads `photos` into the runner's selection (the photo-loading step),
-// with progress; problems are shown through the prompter.
-void LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,
+// Loads `photos` into the selection (the photo-loading step), with progress;
+// problems are shown through the prompter. False when Ctrl-C stopped it (the
+// photos read so far stay listed).
+bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,
                           CliContext& ctx);
 
 }  // namespace vtl::shell

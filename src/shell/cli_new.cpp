@@ -88,14 +88,18 @@ CliCommand makeNewCommand() {
     }
 
     editor::AlbumSession s;
-    // The create step's sizes first: a product that cannot be made must not
-    // have cost the user an existing folder.
+    // The create step's sizes and the photos come first here: a product that
+    // cannot be made, or a Ctrl-C while the photos are read, must not have
+    // cost the user an existing folder of that name.
     if (!SetUpNewAlbum(s, *record, name, folder, pages)) return 1;
+    jobs::PhotoSelection selection;
+    if (!LoadPhotosOnTerminal(selection, photos, ctx)) {
+      ctx.err << "vtl new: cancelled while the photos were read; nothing was made" << Qt::endl;
+      return kCancelledExitCode;
+    }
     if (!ConfirmAlbumName(name, folder)) return 1;
     ctx.err << PhotoPrompt(pages, PhotosForPages(*record, pages)) << Qt::endl;
 
-    jobs::PhotoSelection selection;
-    LoadPhotosOnTerminal(selection, photos, ctx);
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
     const jobs::JobResult result =
         RunJobOnTerminal(runner, autofill ? jobs::kCreateAlbumAuto : jobs::kCreateAlbum, ctx);

@@ -28,7 +28,10 @@ int addPhotos(const QString& albumFile, const QStringList& photoArgs, CliContext
   jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
   if (!OpenAlbumJob(QStringLiteral("photos add"), albumFile, runner, ctx)) return 1;
   const size_t before = s.pool.store.size();
-  LoadPhotosOnTerminal(selection, photos, ctx);
+  if (!LoadPhotosOnTerminal(selection, photos, ctx)) {
+    ctx.err << "vtl photos add: cancelled while the photos were read; nothing was copied" << Qt::endl;
+    return kCancelledExitCode;
+  }
   const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kCopyPicture, ctx);
   ctx.out << "added " << (s.pool.store.size() - before) << "; " << s.pool.panelCounter << Qt::endl;
   return ExitCodeOf(result);
