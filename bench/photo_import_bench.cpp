@@ -1,27 +1,35 @@
-// Importing photos: 40 photos of 12 megapixels (4000 x 3000 JPEG, quality 90,
-// generated once) chosen in the photo-selection window, each read for its
-// date and a thumbnail of 160 pixels, then copied into an album under its MD5
-// digest. The files are in the page cache after the first run, for every
-// case alike.
+// Importing photos as the photo-selection window does: each photo read for its
+// EXIF date, its file size and a thumbnail of 160 pixels, listed in order;
+// then copied into an album under its MD5 digest. Two sets of photos:
 //
-//   PhotoImport/peer_vipsthumbnail  the reference: vipsthumbnail --size 160
-//                                   writing a JPEG thumbnail of each photo,
-//                                   one process per core, each given its share
-//                                   of the files (thumbnails only: no date, no
-//                                   digest, no copy). Left out when
-//                                   vipsthumbnail is not installed.
-//   PhotoImport/load                LoadSelectedPhotos: thumbnail (DCT-scaled
-//                                   decode) + EXIF date + file size, listed in
-//                                   order, on the photo thread pool
-//   PhotoImport/load_exif_thumb     the same photos carrying a 160 x 120 EXIF
-//                                   thumbnail, which then serves
-//   PhotoImport/load_and_copy       load, then CopySelectedPhotos into a fresh
-//                                   album: adds the MD5 digest and the copy
-//   PhotoImport/peer_qt_scaled      a plain loop on one thread: Qt's reader
-//                                   decodes each photo whole, QImage::scaled
-//                                   makes the 160-pixel thumbnail
+//   PhotoImport/...      40 synthetic photos of 12 megapixels (4000 x 3000
+//                        JPEG, quality 90, generated once), without EXIF, or
+//                        (load_exif_thumb) the same with a date and a 160 x 120
+//                        EXIF thumbnail
+//   PhotoImportReal/...  every JPEG photograph of the installed wallpaper
+//                        package (/usr/share/wallpapers, screenshots left out;
+//                        640 x 480 up to 5120 x 2880); registered only when the
+//                        package is installed (scripts/setup --extras)
 //
-// Counters: photos_per_s, peak_MiB.
+// The files are in the page cache after the first run, for every case alike.
+//
+//   peer_vipsthumbnail   the reference: vipsthumbnail --size 160, one process
+//                        per core, each given its share of the files
+//                        (thumbnails only: no date, no digest, no copy)
+//   peer_imagemagick     ImageMagick's convert -thumbnail 160x160, one file a
+//                        process, as many processes at once as cores
+//   load                 LoadSelectedPhotos: thumbnail (EXIF thumbnail where
+//                        large enough, else DCT-scaled decode) + EXIF date +
+//                        file size, on the photo thread pool, listed in order
+//   load_exif_thumb      the same photos carrying a 160 x 120 EXIF thumbnail
+//   load_and_copy        load, then CopySelectedPhotos into a fresh album:
+//                        adds the MD5 digest and the copy
+//   peer_qt_scaled       a plain loop on one thread: Qt's reader decodes each
+//                        photo whole, QImage::scaled makes the thumbnail
+//                        (synthetic set only)
+//
+// The peers are left out when their program is missing. Counters:
+// photos_per_s, peak_MiB.
 #include "bench_support.h"
 
 #include "canvas/photo_decoder.h"
@@ -30,6 +38,7 @@
 #include "jobs/photo_load.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
@@ -41,6 +50,9 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <numeric>
 
 using namespace vtl;
@@ -118,14 +130,48 @@ Inputs& inputs() {
 
 struct NoProgress : platform::Progress {};
 
-void reportRate(benchmark::State& state, double seconds) {
-  state.counters["photos_per_s"] = seconds > 0 ? kPhotos * double(state.iterations()) / seconds : 0;
+// Every JPEG photograph of the wallpaper package.
+struct RealPhotos {
+  QStringList files;
+};
+
+const RealPhotos& realPhotos() {
+  static const RealPhotos made = [] {
+    RealPhotos real;
+    QDirIterator it(QStringLiteral("/usr/share/wallpapers"), {QStringLiteral("*.jpg")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      if (it.fileName().startsWith(QLatin1String("screenshot"))) continue;
+      real.files << path;
+    }
+    real.files.sort();
+    return real;
+  }();
+  return made;
 }
 
-void load(benchmark::State& state, bool exifThumbs, bool copy) {
+enum class Set { Synthetic, SyntheticExif, Real };
+
+// The files of a set; an error text instead when they cannot be had.
+QStringList filesOf(Set set, QString* error) {
+  if (set == Set::Real) {
+    if (realPhotos().files.isEmpty()) *error = QStringLiteral("no wallpaper photographs");
+    return realPhotos().files;
+  }
   const Inputs& in = inputs();
-  if (!in.error.isEmpty()) return state.SkipWithError(qPrintable(in.error));
-  const QStringList& files = exifThumbs ? in.exif : in.plain;
+  *error = in.error;
+  return set == Set::SyntheticExif ? in.exif : in.plain;
+}
+
+void reportRate(benchmark::State& state, int photos, double seconds) {
+  state.counters["photos_per_s"] = seconds > 0 ? photos * double(state.iterations()) / seconds : 0;
+}
+
+void load(benchmark::State& state, Set set, bool copy) {
+  QString error;
+  const QStringList files = filesOf(set, &error);
+  if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
   const QString albums = bench::cacheFolder(QStringLiteral("photo_import_albums"));
   bench::PeakMemory peak;
   double seconds = 0;
@@ -142,31 +188,30 @@ void load(benchmark::State& state, bool exifThumbs, bool copy) {
     timer.start();
     state.ResumeTiming();
     const jobs::PhotoLoadResult loaded = jobs::LoadSelectedPhotos(selection, files, true, progress);
-    if (loaded.added != kPhotos) return state.SkipWithError("not every photo was listed");
+    if (loaded.added + loaded.duplicates != files.size()) {
+      return state.SkipWithError("not every photo was listed");
+    }
     if (copy) {
       const jobs::PhotoCopyResult copied = jobs::CopySelectedPhotos(selection, session, progress);
-      if (copied.stored != kPhotos) return state.SkipWithError("not every photo was copied");
+      if (!copied.failures.isEmpty()) return state.SkipWithError("a photo was not copied");
     }
     seconds += timer.nsecsElapsed() / 1e9;
     bench::reportPeakMemory(state, "peak_MiB", peak.peakBytes());
   }
-  reportRate(state, seconds);
+  reportRate(state, int(files.size()), seconds);
 }
 
-void Load(benchmark::State& state) { load(state, false, false); }
-void LoadExifThumb(benchmark::State& state) { load(state, true, false); }
-void LoadAndCopy(benchmark::State& state) { load(state, false, true); }
-
 void PeerQtScaled(benchmark::State& state) {
-  const Inputs& in = inputs();
-  if (!in.error.isEmpty()) return state.SkipWithError(qPrintable(in.error));
+  QString error;
+  const QStringList files = filesOf(Set::Synthetic, &error);
+  if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
   bench::PeakMemory peak;
   double seconds = 0;
   for (auto _ : state) {
     peak.start();
     QElapsedTimer timer;
     timer.start();
-    for (const QString& path : in.plain) {
+    for (const QString& path : files) {
       QImageReader reader(path);
       reader.setAllocationLimit(512);
       const QImage thumb = reader.read().scaled(kThumb, kThumb, Qt::KeepAspectRatio,
@@ -177,52 +222,117 @@ void PeerQtScaled(benchmark::State& state) {
     seconds += timer.nsecsElapsed() / 1e9;
     bench::reportPeakMemory(state, "peak_MiB", peak.peakBytes());
   }
-  reportRate(state, seconds);
+  reportRate(state, int(files.size()), seconds);
 }
 
-void PeerVipsThumbnail(benchmark::State& state, const QString& program) {
-  const Inputs& in = inputs();
-  if (!in.error.isEmpty()) return state.SkipWithError(qPrintable(in.error));
+// Runs `commands` (program and arguments each), `parallel` at a time; false
+// when one fails.
+bool runAll(const QString& program, const std::vector<QStringList>& commands, int parallel) {
+  std::deque<std::unique_ptr<QProcess>> running;
+  auto finishOne = [&] {
+    std::unique_ptr<QProcess> process = std::move(running.front());
+    running.pop_front();
+    return process->waitForFinished(-1) && process->exitStatus() == QProcess::NormalExit &&
+           process->exitCode() == 0;
+  };
+  for (const QStringList& args : commands) {
+    if (int(running.size()) >= parallel && !finishOne()) return false;
+    auto process = std::make_unique<QProcess>();
+    // Their warnings (e.g. about odd XMP blocks) are not ours to show.
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(program, args);
+    running.push_back(std::move(process));
+  }
+  while (!running.empty()) {
+    if (!finishOne()) return false;
+  }
+  return true;
+}
+
+void PeerVipsThumbnail(benchmark::State& state, Set set, const QString& program) {
+  QString error;
+  const QStringList files = filesOf(set, &error);
+  if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
   const QString out = bench::cacheFolder(QStringLiteral("photo_import_vips"));
   const int processes = std::max(1, QThread::idealThreadCount());
+  // One process per core, each with its share; each its own output folder,
+  // as the wallpapers repeat their file names.
+  std::vector<QStringList> commands;
+  for (int p = 0; p < processes; ++p) {
+    QDir().mkpath(out + QStringLiteral("/%1").arg(p));
+    QStringList args{QStringLiteral("--size"), QString::number(kThumb), QStringLiteral("-o"),
+                     out + QStringLiteral("/%1/%s_tn.jpg").arg(p)};
+    for (qsizetype i = p; i < files.size(); i += processes) args << files[i];
+    commands.push_back(args);
+  }
   double seconds = 0;
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
-    std::vector<std::unique_ptr<QProcess>> running;
-    for (int p = 0; p < processes; ++p) {
-      QStringList args{QStringLiteral("--size"), QString::number(kThumb), QStringLiteral("-o"),
-                       out + QStringLiteral("/%s_tn.jpg")};
-      for (int i = p; i < kPhotos; i += processes) args << in.plain[i];
-      auto process = std::make_unique<QProcess>();
-      process->start(program, args);
-      running.push_back(std::move(process));
-    }
-    for (auto& process : running) {
-      if (!process->waitForFinished(-1) || process->exitCode() != 0) {
-        return state.SkipWithError("vipsthumbnail failed");
-      }
-    }
+    if (!runAll(program, commands, processes)) return state.SkipWithError("vipsthumbnail failed");
     seconds += timer.nsecsElapsed() / 1e9;
   }
-  reportRate(state, seconds);
+  reportRate(state, int(files.size()), seconds);
 }
 
-// The reference is registered first: scripts/bench takes the group's first peer.
+void PeerImageMagick(benchmark::State& state, Set set, const QString& program) {
+  QString error;
+  const QStringList files = filesOf(set, &error);
+  if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
+  const QString out = bench::cacheFolder(QStringLiteral("photo_import_magick"));
+  const int processes = std::max(1, QThread::idealThreadCount());
+  std::vector<QStringList> commands;
+  for (qsizetype i = 0; i < files.size(); ++i) {
+    commands.push_back({files[i], QStringLiteral("-thumbnail"),
+                        QStringLiteral("%1x%1").arg(kThumb),
+                        out + QStringLiteral("/tn_%1.jpg").arg(i)});
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!runAll(program, commands, processes)) return state.SkipWithError("convert failed");
+    seconds += timer.nsecsElapsed() / 1e9;
+  }
+  reportRate(state, int(files.size()), seconds);
+}
+
+void add(const std::string& name, std::function<void(benchmark::State&)> fn) {
+  benchmark::RegisterBenchmark(name.c_str(), [fn](benchmark::State& state) { fn(state); })
+      ->UseRealTime()
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+}
+
+// The reference is registered first in each group: scripts/bench takes a
+// group's first peer. Debian names ImageMagick's convert "convert-im6.q16";
+// "convert" itself may be another program of that name.
 const bool registered = [] {
   const QString vips = QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail"));
-  if (!vips.isEmpty()) {
-    benchmark::RegisterBenchmark("PhotoImport/peer_vipsthumbnail",
-                                 [vips](benchmark::State& state) { PeerVipsThumbnail(state, vips); })
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(1);
-  }
-  for (auto [name, fn] : {std::pair{"PhotoImport/load", &Load},
-                          std::pair{"PhotoImport/load_exif_thumb", &LoadExifThumb},
-                          std::pair{"PhotoImport/load_and_copy", &LoadAndCopy},
-                          std::pair{"PhotoImport/peer_qt_scaled", &PeerQtScaled}}) {
-    benchmark::RegisterBenchmark(name, fn)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+  const QString magick = QStandardPaths::findExecutable(QStringLiteral("convert-im6.q16"));
+  const bool real = QFileInfo(QStringLiteral("/usr/share/wallpapers")).isDir();
+  struct Group { const char* name; Set plain; bool wanted; };
+  for (const Group& g : {Group{"PhotoImport", Set::Synthetic, true},
+                         Group{"PhotoImportReal", Set::Real, real}}) {
+    if (!g.wanted) continue;
+    const std::string group = g.name;
+    const Set set = g.plain;
+    if (!vips.isEmpty()) {
+      add(group + "/peer_vipsthumbnail",
+          [set, vips](benchmark::State& st) { PeerVipsThumbnail(st, set, vips); });
+    }
+    add(group + "/load", [set](benchmark::State& st) { load(st, set, false); });
+    if (set == Set::Synthetic) {
+      add(group + "/load_exif_thumb",
+          [](benchmark::State& st) { load(st, Set::SyntheticExif, false); });
+    }
+    add(group + "/load_and_copy", [set](benchmark::State& st) { load(st, set, true); });
+    if (!magick.isEmpty()) {
+      add(group + "/peer_imagemagick",
+          [set, magick](benchmark::State& st) { PeerImageMagick(st, set, magick); });
+    }
+    if (set == Set::Synthetic) add(group + "/peer_qt_scaled", &PeerQtScaled);
   }
   return true;
 }();
