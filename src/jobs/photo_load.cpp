@@ -1,5 +1,6 @@
 #include "jobs/photo_load.h"
 
+#include "editor/photo_adjust.h"
 #include "jobs/photo_date.h"
 #include "jobs/photo_facts.h"
 #include "jobs/photo_work_queue.h"
@@ -93,6 +94,28 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList&
   if (!paths.isEmpty()) selection.setRememberedFolder(platform::ParentOfPath(paths.front()));
   selection.sort();
   return result;
+}
+
+bool ApplyThumbnailSize(PhotoSelection& selection, int box, platform::Progress& progress) {
+  selection.setThumbnailBox(box);
+  PhotoReadOptions options;
+  options.thumbnailBox = box;
+  options.exif = false;
+  const int count = selection.count();
+  const int applied = RunInListOrder<PhotoFacts>(
+      count,
+      [&](int i, const std::atomic_bool& stop) {
+        return ReadPhotoFacts(selection.photos()[size_t(i)].path, options, &stop);
+      },
+      [&](int i, PhotoFacts&& facts) {
+        progress.setPercent((i + 1) * 100 / count);
+        // A file gone since it was listed keeps the thumbnail it had.
+        if (facts.thumbnail.isNull()) return;
+        selection.setThumbnail(
+            i, editor::RotatePhoto(facts.thumbnail, selection.photos()[size_t(i)].rotation));
+      },
+      progress);
+  return applied == count;
 }
 
 }  // namespace vtl::jobs

@@ -39,4 +39,9 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QString& dia
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList& paths,
                                    bool severalFiles, platform::Progress& progress);
 
+// Toolbar button 0: sets the list's thumbnail size to `box` and makes the
+// thumbnails of the listed photos again at that size, turned by each photo's
+// rotation. Cancel keeps those made so far; false then.
+bool ApplyThumbnailSize(PhotoSelection& selection, int box, platform::Progress& progress);
+
 }  // namespace vtl::jobs

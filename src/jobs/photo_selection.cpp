@@ -76,6 +76,10 @@ bool PhotoSelection::clear(platform::Prompter& prompter) {
   return true;
 }
 
+void PhotoSelection::setThumbnail(int index, QImage thumbnail) {
+  if (index >= 0 && index < count()) m_photos[size_t(index)].thumbnail = std::move(thumbnail);
+}
+
 void PhotoSelection::setSortOrder(PhotoSortOrder order) {
   m_order = order;
   sort();

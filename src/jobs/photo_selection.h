@@ -59,6 +59,8 @@ class PhotoSelection {
   // Asks kClearQuestion; on Yes empties the list and its register. True when
   // it was emptied.
   bool clear(platform::Prompter& prompter);
+  // Replaces the thumbnail of the photo at `index` (already turned as shown).
+  void setThumbnail(int index, QImage thumbnail);
 
   PhotoSortOrder sortOrder() const { return m_order; }
   // Sets the order and sorts the list by it (stable: equal keys keep their order).
@@ -72,7 +74,7 @@ class PhotoSelection {
   QString dialogStartFolder() const;
 
   // The thumbnail size the list shows; the photos already listed keep theirs
-  // until the window rebuilds them.
+  // until ApplyThumbnailSize makes them again.
   int thumbnailBox() const { return m_thumbnailBox; }
   void setThumbnailBox(int box) { m_thumbnailBox = box; }
 

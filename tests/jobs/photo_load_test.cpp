@@ -177,3 +177,20 @@ TEST(LoadSelectedPhotos, CancelKeepsThePhotosLoadedSoFar) {
   EXPECT_EQ(selection.statusText(), "已选择照片 2 张");
   EXPECT_EQ(selection.rememberedFolder(), folder.path());
 }
+
+TEST(ApplyThumbnailSize, MakesTheThumbnailsAgainTurnedAsShown) {
+  ThreePhotos photos;
+  PhotoSelection selection;
+  RecordingProgress progress;
+  LoadSelectedPhotos(selection, photos.dialogResult(), progress);
+  selection.rotate({1}, 90);
+  QFile::remove(photos.c);
+  EXPECT_TRUE(ApplyThumbnailSize(selection, 320, progress));
+  EXPECT_EQ(selection.thumbnailBox(), 320);
+  const auto& list = selection.photos();
+  EXPECT_EQ(list[0].thumbnail.size(), QSize(320, 240));
+  EXPECT_EQ(list[1].thumbnail.size(), QSize(240, 320))
+      << "b's stored 160-pixel thumbnail is too small now: decoded, then turned";
+  EXPECT_EQ(vtl::test::QuarterLetters(list[1].thumbnail), "GWRB");
+  EXPECT_EQ(list[2].thumbnail.size(), QSize(160, 120)) << "file gone: the old thumbnail stays";
+}
