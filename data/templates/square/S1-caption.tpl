@@ -1,0 +1,15 @@
+# One large photo with a caption line below.
+name       单图 配文
+size       square
+background colour 255,255,255
+
+[photo]
+rect     15 15 266 240
+
+[text]
+rect     21 263 254 14
+text     那年夏天，海风很温柔
+font     Noto Serif CJK SC
+size     14
+colour   120,112,102
+align    centre
