@@ -24,7 +24,7 @@ CliCommand makeAutofillCommand() {
     editor::AlbumSession s;
     jobs::PhotoSelection selection;
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (!OpenAlbumJob(QStringLiteral("autofill"), args[0], runner, ctx)) return 1;
+    if (const int code = OpenAlbumJob(QStringLiteral("autofill"), args[0], runner, ctx)) return code;
     const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kAutoFill, ctx);
     ctx.out << s.pool.panelCounter << Qt::endl;
     return ExitCodeOf(result);

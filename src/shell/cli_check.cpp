@@ -24,7 +24,7 @@ CliCommand makeCheckCommand() {
     editor::AlbumSession s;
     jobs::PhotoSelection selection;
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (!OpenAlbumJob(QStringLiteral("check"), args[0], runner, ctx)) return 1;
+    if (const int code = OpenAlbumJob(QStringLiteral("check"), args[0], runner, ctx)) return code;
     const editor::AlbumCheck check = editor::CheckAlbum(s);
     if (check.passed) {
       ctx.err << "vtl check: every spread is OK" << Qt::endl;

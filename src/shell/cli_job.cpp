@@ -49,12 +49,12 @@ QStringList PhotoFilesOf(const QStringList& args, QStringList& missing) {
   return files;
 }
 
-bool OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
-                  CliContext& ctx) {
+int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
+                 CliContext& ctx) {
   if (!QFileInfo(path).isFile()) {
     // The dialog's message, through the prompter (one line on stderr).
     OpenAlbumFile(runner, path, nullptr);
-    return false;
+    return 1;
   }
   runner.request.albumFile = path;
   const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kOpenAlbum, ctx);
@@ -62,9 +62,13 @@ bool OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& 
     ctx.err << "vtl " << command << ": " << path << ": "
             << (album::IsAlbumFile(path) ? "its album document cannot be read" : "not an album file")
             << Qt::endl;
-    return false;
+    return 1;
   }
-  return true;
+  if (result.outcome == jobs::JobOutcome::Cancelled) {
+    ctx.err << "vtl " << command << ": cancelled while the album was opened" << Qt::endl;
+    return kCancelledExitCode;
+  }
+  return 0;
 }
 
 bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,

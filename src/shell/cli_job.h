@@ -27,9 +27,10 @@ int ExitCodeOf(const jobs::JobResult& result);
 QStringList PhotoFilesOf(const QStringList& args, QStringList& missing);
 
 // Opens the album file through OPENALBUM (the missing-file message, the
-// album, its pool from its image folder). Prints one line and returns false
-// when it cannot be opened.
-bool OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
+// album, its pool from its image folder). 0 when it is open; otherwise one
+// line is printed and the command's exit code returned: 1 when it cannot be
+// opened, kCancelledExitCode after Ctrl-C (the command then goes no further).
+int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
                   CliContext& ctx);
 
 // Loads `photos` into the selection (the photo-loading step), with progress;

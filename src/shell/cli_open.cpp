@@ -24,7 +24,7 @@ CliCommand makeOpenCommand() {
     editor::AlbumSession s;
     jobs::PhotoSelection selection;
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (!OpenAlbumJob(QStringLiteral("open"), args[0], runner, ctx)) return 1;
+    if (const int code = OpenAlbumJob(QStringLiteral("open"), args[0], runner, ctx)) return code;
     ctx.out << "name\t" << s.record.Name << "\n"
             << "folder\t" << s.albumFolder << "\n"
             << "spreads\t" << s.record.PageCount << "\n"

@@ -26,7 +26,7 @@ int addPhotos(const QString& albumFile, const QStringList& photoArgs, CliContext
   editor::AlbumSession s;
   jobs::PhotoSelection selection;
   jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (!OpenAlbumJob(QStringLiteral("photos add"), albumFile, runner, ctx)) return 1;
+  if (const int code = OpenAlbumJob(QStringLiteral("photos add"), albumFile, runner, ctx)) return code;
   const size_t before = s.pool.store.size();
   if (!LoadPhotosOnTerminal(selection, photos, ctx)) {
     ctx.err << "vtl photos add: cancelled while the photos were read; nothing was copied" << Qt::endl;
@@ -47,7 +47,7 @@ int removePhotos(const QString& albumFile, const QStringList& names, CliContext&
   editor::AlbumSession s;
   jobs::PhotoSelection selection;
   jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (!OpenAlbumJob(QStringLiteral("photos remove"), albumFile, runner, ctx)) return 1;
+  if (const int code = OpenAlbumJob(QStringLiteral("photos remove"), albumFile, runner, ctx)) return code;
   QSet<QString> wanted;
   for (const QString& n : names) wanted.insert(n.toLower());
   QSet<QString> found;
@@ -72,7 +72,7 @@ int clearPhotos(const QString& albumFile, CliContext& ctx) {
   editor::AlbumSession s;
   jobs::PhotoSelection selection;
   jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (!OpenAlbumJob(QStringLiteral("photos clear"), albumFile, runner, ctx)) return 1;
+  if (const int code = OpenAlbumJob(QStringLiteral("photos clear"), albumFile, runner, ctx)) return code;
   const int removed = editor::ClearUnusedPhotos(s);
   ctx.out << "removed " << removed << "; " << s.pool.panelCounter << Qt::endl;
   return 0;

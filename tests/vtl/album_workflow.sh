@@ -45,6 +45,16 @@ expect_code 1 "check of an album with empty frames"
 expect_out "您的相册有以下问题需要解决" "check: the header"
 expect_out "$(printf '0\t封底 | 封面\t空白图框')" "check: the cover's empty frames"
 
+# Opening what is not there, or not an album.
+for command in open autofill check; do
+  run "$command" "$WORK/gone.alb"
+  expect_code 1 "$command of a missing file"
+  expect_err "指定的相册文件不存在,请重新指定" "$command of a missing file"
+done
+run open "$WORK/photos/photo-000.jpg"
+expect_code 1 "open of a photo"
+expect_err "not an album file" "open of a photo"
+
 # Open lists the pool; autofill fills every frame; then the check passes.
 run open "$ALBUM"
 expect_code 0 "open"
