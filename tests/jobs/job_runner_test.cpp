@@ -6,6 +6,8 @@
 #include "editor/page_strip.h"
 #include "editor/frames.h"
 #include "jobs/job_commands.h"
+#include "jobs/job_workers.h"
+#include "jobs/photo_load.h"
 #include "jobs/shared_job_progress.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
@@ -349,6 +351,41 @@ TEST_F(JobRunnerTest, AJobStartedInTheBackgroundLeavesTheCallingThreadFreeAndHon
   EXPECT_TRUE(job.result().albumWritten);
   EXPECT_TRUE(album::IsAlbumFile(s.albumFilePath()));
   EXPECT_EQ(frameCountOf(5), 0);
+}
+
+TEST_F(JobRunnerTest, WithTheProgramsWorkersCreateAlbumAutoPlacesTheSelectedPhotos) {
+  QStringList photos;
+  for (int i = 0; i < 5; ++i) {
+    const QString path = folder.path(QStringLiteral("photos/p%1.jpg").arg(i));
+    ASSERT_TRUE(test::WriteJpeg(path, test::SolidImage(QSize(400, 300), QColor(40 * i, 90, 200))));
+    photos << path;
+  }
+  PhotoSelection selection;
+  platform::Progress quiet;
+  ASSERT_EQ(LoadSelectedPhotos(selection, photos, true, quiet).added, 5);
+
+  newAlbum(3);  // frames: 3 on the cover, 1 on the flyleaf, 3 on spread 2
+  JobRunner runner(s, StandardJobWorkers(selection));
+  const JobResult result = run(runner, kCreateAlbumAuto);
+  EXPECT_EQ(result.outcome, JobOutcome::Done);
+  EXPECT_EQ(QDir(s.imageFolder()).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(s.pool.panelCounter, QStringLiteral("已用照片：5 张，总计：5 张"));
+  EXPECT_EQ(s.record.Pages[0].CheckResult, QStringLiteral("OK"));
+  EXPECT_EQ(s.record.Pages[1].CheckResult, QStringLiteral("OK"));
+  EXPECT_EQ(s.record.Pages[2].CheckResult, QStringLiteral("空白图框"));  // photos ran out
+
+  // The whole album filled once more photos come: AUTOFILL after COPYPICTURE.
+  selection = PhotoSelection();
+  const QString more = folder.path("photos/more.jpg");
+  ASSERT_TRUE(test::WriteJpeg(more, test::GradientImage(QSize(400, 300))));
+  const QString more2 = folder.path("photos/more2.jpg");
+  ASSERT_TRUE(test::WriteJpeg(more2, test::SolidImage(QSize(300, 400), Qt::green)));
+  ASSERT_EQ(LoadSelectedPhotos(selection, {more, more2}, true, quiet).added, 2);
+  EXPECT_EQ(run(runner, kCopyPicture).outcome, JobOutcome::Done);
+  EXPECT_EQ(run(runner, kAutoFill).outcome, JobOutcome::Done);
+  editor::AlbumSession reopened;
+  ASSERT_TRUE(editor::ReadAlbum(reopened, s.albumFilePath(), nullptr));
+  EXPECT_EQ(reopened.record.Pages[2].CheckResult, QStringLiteral("OK"));
 }
 
 TEST_F(JobRunnerTest, TemplateFilesComeTwoPerSpreadAndOnlyFromPlainIdentifiers) {
