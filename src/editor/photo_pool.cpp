@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include <set>
@@ -151,6 +152,9 @@ QImage DrawPoolItem(const PoolPhoto& photo, QSize itemSize) {
       painter.drawImage(target, photo.thumbnail);
     }
   }
+  // Fonts need a running GUI application; without one (a headless `vtl`)
+  // the item goes without its mark.
+  if (!qGuiApp) return item;
   QFont font(QString::fromLatin1(kMarkFontName));
   font.setPointSize(kMarkFontSize);
   painter.setFont(font);
@@ -223,7 +227,9 @@ bool DoubleClickOnPoolPhoto(AlbumSession& s, int visibleIndex) {
   if (FrameCount(s.canvas) < 1 || s.selectedFrame < 1) return false;
   if (visibleIndex < 0 || visibleIndex >= static_cast<int>(s.pool.visible.size())) return false;
   if (ReadFrame(s.canvas, s.selectedFrame).kind() != kFrameKindPhoto) return false;
-  const QString path = s.pool.store[s.pool.visible[visibleIndex]].path;
+  const int i = s.pool.visible[visibleIndex];
+  if (i < 0 || i >= static_cast<int>(s.pool.store.size())) return false;
+  const QString path = s.pool.store[i].path;
   const QString name = fileNameInImageFolder(s, path);
   if (name.isEmpty() || !DropPhotoOnFrame(s, s.selectedFrame, name)) return false;
   RefreshPhotoPool(s);

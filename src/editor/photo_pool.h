@@ -54,7 +54,8 @@ struct PoolItemLook {
 };
 PoolItemLook LookOfPoolPhoto(const PoolPhoto& photo);
 // The item picture of the visible list: the background, the thumbnail fitted
-// and centred, the mark in the top-left corner.
+// and centred, the mark in the top-left corner (only with a GUI application
+// running: text needs its fonts).
 QImage DrawPoolItem(const PoolPhoto& photo, QSize itemSize);
 
 // Appends a photo to the store (and to the visible list when it is shown)

@@ -1,0 +1,43 @@
+#pragma once
+// The album check: every spread whose check text is not "OK", with the test
+// for placed photos whose files are gone, as the rows of the check window; a
+// click on a row opens that spread.
+#include "editor/album_session.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace vtl::editor {
+
+// The finding this check adds to a spread's check text.
+inline constexpr char kMissingPhotoCheck[] = "图片不存在";
+
+// The two lines above the list of problems.
+QString AlbumCheckHeader();  // "您的相册有以下问题需要解决" + "\n" + "单击项目可以跳转到相关页面，直接进行修改"
+
+struct AlbumCheckRow {
+  QString caption;  // the spread's caption in the page strip
+  QString text;     // its check text
+  int spread = -1;  // the row's tag
+};
+
+struct AlbumCheck {
+  bool passed = true;  // every spread is "OK"
+  std::vector<AlbumCheckRow> rows;
+};
+
+// Checks every spread k from 0 to PageCount - 1: when a name of its used-photo
+// list is not a file in the image folder, "图片不存在" becomes its check text
+// if that was "OK", else ",图片不存在" is appended (once: a finding from an
+// earlier check is taken back first, so a photo that came back clears it).
+// Each spread not "OK" gives a row. The open spread's list and check text are
+// taken from its canvas first, so edits not yet saved count.
+AlbumCheck CheckAlbum(AlbumSession& s);
+
+// A click on a row: opens its spread through the page strip (SelectSpread,
+// which saves the open spread first). False when the tag is no spread, is
+// the open spread already, or the save failed.
+bool ClickCheckRow(AlbumSession& s, const AlbumCheckRow& row);
+
+}  // namespace vtl::editor
