@@ -29,7 +29,8 @@
 //                        (synthetic set only)
 //
 // The peers are left out when their program is missing. Counters:
-// photos_per_s, peak_MiB.
+// photos_per_s, cpu_ms (processor time of all threads, or of the peer's
+// processes, per iteration), peak_MiB.
 #include "bench_support.h"
 
 #include "canvas/photo_decoder.h"
@@ -48,6 +49,8 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <exiv2/exiv2.hpp>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <deque>
@@ -168,6 +171,21 @@ void reportRate(benchmark::State& state, int photos, double seconds) {
   state.counters["photos_per_s"] = seconds > 0 ? photos * double(state.iterations()) / seconds : 0;
 }
 
+// Processor time (user + system, all threads) of this process, or of the
+// programs it started and waited for, in milliseconds. On a shared machine
+// the wall time depends on how much of the cores the others leave; this does not.
+double cpuMilliseconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// Sets the counter cpu_ms: processor milliseconds per iteration.
+void reportCpu(benchmark::State& state, double milliseconds) {
+  state.counters["cpu_ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+
 void load(benchmark::State& state, Set set, bool copy) {
   QString error;
   const QStringList files = filesOf(set, &error);
@@ -175,6 +193,7 @@ void load(benchmark::State& state, Set set, bool copy) {
   const QString albums = bench::cacheFolder(QStringLiteral("photo_import_albums"));
   bench::PeakMemory peak;
   double seconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QDir(albums).removeRecursively();
@@ -184,6 +203,7 @@ void load(benchmark::State& state, Set set, bool copy) {
     jobs::PhotoSelection selection;
     NoProgress progress;
     peak.start();
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     state.ResumeTiming();
@@ -196,9 +216,11 @@ void load(benchmark::State& state, Set set, bool copy) {
       if (!copied.failures.isEmpty()) return state.SkipWithError("a photo was not copied");
     }
     seconds += timer.nsecsElapsed() / 1e9;
+    cpu += cpuMilliseconds(RUSAGE_SELF) - cpuBefore;
     bench::reportPeakMemory(state, "peak_MiB", peak.peakBytes());
   }
   reportRate(state, int(files.size()), seconds);
+  reportCpu(state, cpu);
 }
 
 void PeerQtScaled(benchmark::State& state) {
@@ -207,8 +229,10 @@ void PeerQtScaled(benchmark::State& state) {
   if (!error.isEmpty()) return state.SkipWithError(qPrintable(error));
   bench::PeakMemory peak;
   double seconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
     peak.start();
+    const double cpuBefore = cpuMilliseconds(RUSAGE_SELF);
     QElapsedTimer timer;
     timer.start();
     for (const QString& path : files) {
@@ -220,9 +244,11 @@ void PeerQtScaled(benchmark::State& state) {
       benchmark::DoNotOptimize(thumb.constBits());
     }
     seconds += timer.nsecsElapsed() / 1e9;
+    cpu += cpuMilliseconds(RUSAGE_SELF) - cpuBefore;
     bench::reportPeakMemory(state, "peak_MiB", peak.peakBytes());
   }
   reportRate(state, int(files.size()), seconds);
+  reportCpu(state, cpu);
 }
 
 // Runs `commands` (program and arguments each), `parallel` at a time; false
@@ -267,13 +293,17 @@ void PeerVipsThumbnail(benchmark::State& state, Set set, const QString& program)
     commands.push_back(args);
   }
   double seconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
+    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     if (!runAll(program, commands, processes)) return state.SkipWithError("vipsthumbnail failed");
     seconds += timer.nsecsElapsed() / 1e9;
+    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore;
   }
   reportRate(state, int(files.size()), seconds);
+  reportCpu(state, cpu);
 }
 
 void PeerImageMagick(benchmark::State& state, Set set, const QString& program) {
@@ -289,13 +319,17 @@ void PeerImageMagick(benchmark::State& state, Set set, const QString& program) {
                         out + QStringLiteral("/tn_%1.jpg").arg(i)});
   }
   double seconds = 0;
+  double cpu = 0;
   for (auto _ : state) {
+    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
     QElapsedTimer timer;
     timer.start();
     if (!runAll(program, commands, processes)) return state.SkipWithError("convert failed");
     seconds += timer.nsecsElapsed() / 1e9;
+    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore;
   }
   reportRate(state, int(files.size()), seconds);
+  reportCpu(state, cpu);
 }
 
 void add(const std::string& name, std::function<void(benchmark::State&)> fn) {

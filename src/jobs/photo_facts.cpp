@@ -1,6 +1,5 @@
 #include "jobs/photo_facts.h"
 
-#include "jobs/photo_digest.h"
 #include "jobs/photo_exif.h"
 #include "jobs/thumbnail.h"
 
@@ -50,10 +49,6 @@ PhotoFacts ReadPhotoFacts(const QString& path, const PhotoReadOptions& options,
   }
   facts.pixelSize = *size;
 
-  if (options.digest) {
-    if (stopped(stop)) return facts;
-    facts.digest = PhotoDigest(bytes);
-  }
   PhotoExif exif;
   if (options.exif || options.thumbnailBox > 0) {
     if (stopped(stop)) return facts;

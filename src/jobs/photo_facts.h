@@ -1,7 +1,7 @@
 #pragma once
 // What the import learns about one photo file: one read of the file feeds its
-// size, header, EXIF date, thumbnail and, when asked, its MD5 digest. This is
-// the work the import runs on its thread pool, one photo per task.
+// size, header, EXIF date and thumbnail. This is the work the import runs on
+// its thread pool, one photo per task.
 #include <QDateTime>
 #include <QImage>
 #include <QSize>
@@ -14,7 +14,6 @@ namespace vtl::jobs {
 struct PhotoReadOptions {
   int thumbnailBox = 160;  // 0: no thumbnail
   bool exif = true;
-  bool digest = false;
 };
 
 struct PhotoFacts {
@@ -25,7 +24,6 @@ struct PhotoFacts {
   QString exifDate;       // EXIF DateTimeOriginal as written; "" when absent
   QDateTime fileDate;     // creation time, or the modification time where the file system keeps none
   QImage thumbnail;       // null when not asked or when the pixels cannot be decoded
-  QString digest;         // 32 lower-case hex digits, when asked
 };
 
 // Reads `path` once and derives what `options` ask for. `stop`, when set

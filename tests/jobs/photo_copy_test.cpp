@@ -195,7 +195,10 @@ TEST(CopySelectedPhotos, CancelStopsWithinOnePhoto) {
   EXPECT_TRUE(result.cancelled);
   EXPECT_EQ(result.stored, 3);
   EXPECT_EQ(imageFiles(f.album.session).size(), 3);
-  EXPECT_EQ(f.album.session.pool.store.size(), 3u);
+  const auto& store = f.album.session.pool.store;
+  ASSERT_EQ(store.size(), 3u);
+  EXPECT_EQ(store[0].caption + store[1].caption + store[2].caption, "p0p1p2")
+      << "the first photos of the list, in its order";
   EXPECT_TRUE(QDir(f.temp.path()).entryList(QDir::Files).isEmpty());
 }
 
