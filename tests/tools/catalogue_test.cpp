@@ -72,7 +72,11 @@ class CatalogueTest : public ::testing::Test {
     for (const QFileInfo& file : templateDir.entryInfoList({QStringLiteral("*.tpt")}, QDir::Files,
                                                            QDir::Name)) {
       CatalogueTemplate t{file.completeBaseName(), file.filePath(), {}};
-      if (templates::ReadTemplateHeader(t.path, t.header)) catalogue->push_back(t);
+      if (templates::ReadTemplateHeader(t.path, t.header)) {
+        catalogue->push_back(t);
+      } else {
+        ADD_FAILURE() << "unreadable template " << t.path.toStdString();
+      }
     }
     const QDir albumDir(*app + QStringLiteral("/Data/Album"));
     for (const QFileInfo& file :
@@ -144,6 +148,7 @@ TEST_F(CatalogueTest, EachSizeClassOffersTwentyTemplatesFromOneToManyPhotos) {
                   double(page.width()) / page.height(), 0.02);
       frameCounts.insert(t.header.frameCount);
     }
+    ASSERT_FALSE(frameCounts.empty());
     for (int photos = 1; photos <= 6; ++photos) {
       EXPECT_TRUE(frameCounts.count(photos)) << photos << " photos";
     }
@@ -332,7 +337,8 @@ TEST_F(CatalogueTest, ProductsNameTemplatesOfTheirClass) {
                      id.toStdString());
         const CatalogueTemplate* t = FindTemplate(id);
         ASSERT_NE(t, nullptr);
-        EXPECT_FALSE(editor::TemplatePathOfId(id).isEmpty());
+        // Found the way the editor finds a product's templates.
+        EXPECT_TRUE(QFileInfo::exists(editor::TemplatePathOfId(id)));
         EXPECT_EQ(t->header.kind, r.Size);
         frames += t->header.frameCount;
       }

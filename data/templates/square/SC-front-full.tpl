@@ -1,10 +1,16 @@
-# Front cover: a photo over the whole safe area, a white title on it.
+# Front cover: a photo over the whole safe area, a white title on a soft dark band.
 name       封面 满版标题
 size       square
 background colour 255,255,255
 
 [photo]
 rect     12 12 272 272
+
+[shape]
+shape    rectangle
+rect     12 220 272 64
+fill     0,0,0
+opacity  80
 
 [text]
 rect     26 232 244 24
