@@ -21,6 +21,11 @@ const std::vector<CliCommand>& cliCommands() {
       makeMoveSpreadCommand(),
       makeApplyTemplateCommand(),
       makeRenderCommand(),
+      makeNewCommand(),
+      makeOpenCommand(),
+      makeAutofillCommand(),
+      makeCheckCommand(),
+      makePhotosCommand(),
       makeWordArtCommand(),
   };
   return commands;

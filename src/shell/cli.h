@@ -44,6 +44,11 @@ CliCommand makeDeleteSpreadCommand();
 CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
+CliCommand makeNewCommand();
+CliCommand makeOpenCommand();
+CliCommand makeAutofillCommand();
+CliCommand makeCheckCommand();
+CliCommand makePhotosCommand();
 CliCommand makeWordArtCommand();
 
 }  // namespace vtl::shell

@@ -1,0 +1,118 @@
+#pragma once
+// The job runner: every long operation runs as a job named by a command
+// (job_commands.h). A caller stores the name in CurrentJobCommand, fills the
+// request and runs the job; the runner clears CancelRequested, reports the
+// row's title and captions and the workers' progress to a sink (the progress
+// window, the terminal, a test), runs the row's work and returns when the job
+// has ended. The album's own sequences are the runner's: open (OPENALBUM),
+// create (CREATEALBUM), create and fill (CREATEALBUMAUTO), copy photos
+// (COPYPICTURE) and fill the whole album (AUTOFILL). A cancelled create or
+// auto-fill ends its loop early and still writes the album file.
+//
+// Threads. The album session is touched by one thread at a time, and never by
+// two: while a job runs, it belongs to the job. Run() does the job on the
+// calling thread (`vtl`, tests). Start() does it on the runner's own worker
+// thread while the user-interface thread stays free: the progress window is
+// modal, so nothing else reaches the session until the job has ended; it only
+// reads a SharedJobProgress (thread-safe) to draw the bar and caption, and its
+// Cancel button / Esc call Cancel(), which any thread (and a signal handler)
+// may call. Pixel work inside a job (decoding, thumbnails, digests) may fan
+// out to the global thread pool; its results are applied to the session on
+// the job's thread, in list order.
+#include "editor/album_session.h"
+#include "editor/spreads.h"
+#include "platform/progress.h"
+
+#include <QFuture>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+namespace vtl::jobs {
+
+// The work that other parts own, handed to the runner. A member left empty
+// means that part is not there: a job that needs it does nothing for that
+// step (for the output jobs the whole job ends as NotRun).
+struct JobWorkers {
+  // The photo selection list: how many photos it holds.
+  std::function<int()> selectedPhotoCount;
+  // LoadSelectedPhotos: a file-dialog result into the selection list.
+  std::function<void(const QString& dialogResult, platform::Progress&)> loadSelectedPhotos;
+  // CopySelectedPhotos: the selection into the album's image folder and pool.
+  std::function<void(editor::AlbumSession&, platform::Progress&)> copySelectedPhotos;
+  // ImportFolderToPool: the "*.jpg" files of a folder into the pool.
+  std::function<void(editor::AlbumSession&, const QString& folder, bool emptyFirst,
+                     platform::Progress&)>
+      importFolderToPool;
+  // RefreshPhotoPool.
+  std::function<void(editor::AlbumSession&)> refreshPhotoPool;
+  // FillEmptyFrames of the spread on the canvas, used while building.
+  editor::FillPhotos fillEmptyFrames;
+  // AutoFillSpreads over the open album: false when a spread could not be saved.
+  std::function<bool(editor::AlbumSession&, platform::Progress&)> autoFillSpreads;
+  // The output jobs: true when done.
+  std::function<bool(editor::AlbumSession&, platform::Progress&)> makeScreensaver;
+  std::function<bool(editor::AlbumSession&, platform::Progress&)> makeEAlbum;
+  std::function<bool(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
+};
+
+// What a caller hands the progress window besides the command.
+struct JobRequest {
+  QString albumFile;    // OPENALBUM: the album file to open
+  QString photoSource;  // OPENPHOTO, ADDPHOTO: the dialog result; OPENFOLDER: the folder
+};
+
+enum class JobOutcome {
+  Done,
+  Cancelled,  // ended early by Cancel; the remaining steps still ran
+  Failed,     // a step could not be done (the step has told the user)
+  NotRun,     // an unknown command, or a job whose worker is not there
+};
+
+struct JobResult {
+  JobOutcome outcome = JobOutcome::NotRun;
+  bool albumWritten = false;  // the album file was written at the end
+};
+
+class JobRunner {
+ public:
+  JobRunner(editor::AlbumSession& session, JobWorkers workers);
+
+  // The command of the next job.
+  QString CurrentJobCommand;
+  // The stop flag: cleared when a job starts, set by Cancel().
+  std::atomic<bool> CancelRequested{false};
+  JobRequest request;
+
+  // The title of CurrentJobCommand's row ("" for an unknown command).
+  QString title() const;
+
+  // Runs CurrentJobCommand on the calling thread, reporting to `sink` (may be
+  // null; its cancelRequested() counts as Cancel too).
+  JobResult Run(platform::Progress* sink);
+
+  // Runs the job on the runner's worker thread. `sink` is called from that
+  // thread: give a SharedJobProgress. The session must not be touched until
+  // the future has finished.
+  QFuture<JobResult> Start(platform::Progress* sink);
+
+  // The Cancel button. Safe from any thread and from a signal handler.
+  void Cancel() noexcept { CancelRequested.store(true); }
+
+  editor::AlbumSession& session() { return m_session; }
+  const JobWorkers& workers() const { return m_workers; }
+
+ private:
+  editor::AlbumSession& m_session;
+  JobWorkers m_workers;
+};
+
+// The template files of the record's spreads, two per spread: the left and
+// right template of spread i at 2i and 2i + 1, each the application folder's
+// "Data\template\" + identifier + ".tpt". An identifier that is empty or not
+// a plain file name (it comes from a product file) gives "", which the
+// builder skips.
+QStringList AlbumTemplateFiles(const album::AlbumRecord& record);
+
+}  // namespace vtl::jobs

@@ -1,0 +1,71 @@
+#include "jobs/photo_folder_import.h"
+
+#include "editor/photo_pool.h"
+#include "jobs/photo_facts.h"
+#include "jobs/photo_work_queue.h"
+#include "platform/path_text.h"
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace vtl::jobs {
+
+QString FolderPhotoDateText(const QString& path) {
+  const QDateTime time = FileCreationTime(path);
+  return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QString();
+}
+
+FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QString& folder,
+                                      bool emptyPoolFirst, platform::Progress& progress,
+                                      int thumbnailBox) {
+  FolderImportResult result;
+  if (emptyPoolFirst) {
+    session.pool.store.clear();
+    session.pool.visible.clear();
+  }
+  QDir dir(folder);
+  dir.setNameFilters({QStringLiteral("*.jpg")});
+  dir.setFilter(QDir::Files);
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  const QStringList names = dir.entryList();
+
+  struct Row {
+    QString path;
+    QString dateText;
+  };
+  std::vector<Row> rows;
+  rows.reserve(size_t(names.size()));
+  const int count = int(names.size());
+  for (int i = 0; i < count; ++i) {
+    const QString path = dir.filePath(names[i]);
+    rows.push_back({path, FolderPhotoDateText(path)});
+    progress.setPercent(i * 10 / (count + 1));
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.dateText < b.dateText; });
+  progress.setPercent(10);
+
+  PhotoReadOptions options;
+  options.thumbnailBox = thumbnailBox;
+  options.exif = false;
+  const int applied = RunInListOrder<PhotoFacts>(
+      count,
+      [&](int i, const std::atomic_bool& stop) {
+        return ReadPhotoFacts(rows[size_t(i)].path, options, &stop);
+      },
+      [&](int i, PhotoFacts&& facts) {
+        editor::PoolPhoto photo;
+        photo.path = rows[size_t(i)].path;
+        photo.caption = platform::DisplayNameOfId(photo.path);
+        photo.dateText = rows[size_t(i)].dateText;
+        photo.thumbnail = std::move(facts.thumbnail);
+        if (editor::AddPhotoToPool(session, std::move(photo))) ++result.added;
+        progress.setPercent(10 + (i + 1) * 90 / count);
+      },
+      progress);
+  result.cancelled = applied < count;
+  return result;
+}
+
+}  // namespace vtl::jobs

@@ -1,0 +1,47 @@
+#pragma once
+// Loading the photos chosen in the file dialog into the selection list (the
+// OPENPHOTO and ADDPHOTO jobs). Files are read on the photo thread pool and
+// listed in the order chosen; Cancel (Esc) keeps the photos listed so far.
+#include "jobs/photo_selection.h"
+#include "platform/progress.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vtl::jobs {
+
+// The file dialog's result: one full path, or a folder followed by file
+// names, separated by NUL characters. Each name is joined to the folder.
+// `severalFiles` tells which form it was.
+QStringList SplitDialogResult(const QString& result, bool* severalFiles = nullptr);
+
+struct PhotoLoadResult {
+  int added = 0;
+  int duplicates = 0;       // already listed, skipped
+  QStringList unreadable;   // "file name: reason", not listed
+  bool cancelled = false;
+
+  // The note for the user when some files could not be listed; "" otherwise.
+  QString message() const;
+  static inline const QString kMessageTitle = QStringLiteral("提示");
+};
+
+// Lists every file of the dialog's result that is not listed yet: caption,
+// date text, info line, rotation 0 and thumbnail (of the selection's
+// thumbnail size). The progress caption reads " 正在读取照片,请稍候... （按ESC键可以中止）"
+// + running number + "/" + total. Afterwards the folder of the first file is
+// remembered, the list re-sorted by its order. Files that are missing or are
+// not JPEG photos are not listed but named in the result.
+PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QString& dialogResult,
+                                   platform::Progress& progress);
+// The same for paths given one by one (e.g. on a command line); `severalFiles`
+// chooses the date form as the dialog's two forms do.
+PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList& paths,
+                                   bool severalFiles, platform::Progress& progress);
+
+// Toolbar button 0: sets the list's thumbnail size to `box` and makes the
+// thumbnails of the listed photos again at that size, turned by each photo's
+// rotation. Cancel keeps those made so far; false then.
+bool ApplyThumbnailSize(PhotoSelection& selection, int box, platform::Progress& progress);
+
+}  // namespace vtl::jobs

@@ -1,0 +1,54 @@
+#pragma once
+// Naming a new album (the album-name dialog): the folder box's default and
+// browse result, the checks made when the user confirms, in the order the
+// user meets them, and the photo estimate handed on to the photo selection.
+#include "album/album_record.h"
+
+#include <QString>
+
+namespace vtl::shell {
+
+inline constexpr char kNoticeTitle[] = "提示";
+inline constexpr char kEmptyNameMessage[] = "请为您的相册命名";
+inline constexpr char kAlbumExistsQuestion[] = "该相册已经存在，您是否要覆盖已经该相册";
+inline constexpr char kCannotOverwriteMessage[] = "该相册不能被覆盖，请您重新命名相册";
+inline constexpr char kCannotMakeFolderMessage[] =
+    "不能创建相册保存路径，请确定您的相册名不包含非法字符";
+
+// The folder box's default: the application folder's "My Albums".
+QString DefaultAlbumsFolder();
+
+// A folder chosen in the folder browser: cut at its first NUL and without a
+// trailing separator.
+QString FolderFromBrowser(const QString& chosen);
+
+// The album folder for a name and a folder box: folder + "/" + name (the line
+// the dialog shows under the boxes).
+QString AlbumFolderPath(const QString& folder, const QString& name);
+
+// The dialog's OK, through the program's prompter. In order:
+//  1. an empty (or blank) name: "请为您的相册命名";
+//  2. a name that is not a plain file name (a separator, "..", a drive or a
+//     control character would put the album outside the folder box, or make
+//     step 3 delete some other folder): "不能创建相册保存路径，请确定您的相册名
+//     不包含非法字符";
+//  3. the album folder exists: the question "该相册已经存在，您是否要覆盖已经该相册"
+//     (No by default); No stays. Yes deletes the folder with its content, but
+//     only when it is an album folder (it holds an ".alb" file, or nothing);
+//     when it holds something else, or is still there afterwards:
+//     "该相册不能被覆盖，请您重新命名相册";
+//  4. the folder path is made; when it does not exist afterwards, the message
+//     of step 2.
+// All messages are titled "提示". True when the album folder exists, empty,
+// and the dialog may close.
+bool ConfirmAlbumName(const QString& name, const QString& folder);
+
+// The photos a new album needs about: the frame counts (template headers) of
+// the first `pages` template files of the product's spreads, two per spread
+// (left, right). Missing templates count 0.
+int PhotosForPages(const album::AlbumRecord& product, int pages);
+
+// "您选择的相册模板共 " + pages + " 页" + "，大概需照片 " + photos + " 张".
+QString PhotoPrompt(int pages, int photos);
+
+}  // namespace vtl::shell

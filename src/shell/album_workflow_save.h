@@ -1,0 +1,24 @@
+#pragma once
+// Saving the open album (before another album is opened, the save button, the
+// order button, and on exit) and closing the program with it.
+#include "editor/album_session.h"
+
+namespace vtl::shell {
+
+inline constexpr char kExitQuestion[] = "确定要保存相册书并退出沐朗乐软件吗?";
+inline constexpr char kExitTitle[] = "退出";
+
+// Only when an album is open: the spread on the canvas to its page file (when
+// the strip has spreads and the current one is valid), then the album file
+// folder + "/" + name + ".alb". True when nothing failed (the savers tell the
+// user about a failure); true also when no album is open.
+bool SaveOpenAlbum(editor::AlbumSession& s);
+
+// Closing the main window: unless `quietExit`, the question
+// "确定要保存相册书并退出沐朗乐软件吗?" ("退出", No by default); No keeps the
+// program running (false). Otherwise the open album is saved and true means
+// the program ends; a save that failed (the user has been told) keeps it
+// running too, unless `quietExit`.
+bool CloseWithSave(editor::AlbumSession& s, bool quietExit);
+
+}  // namespace vtl::shell
