@@ -19,7 +19,7 @@ qsizetype lastSeparator(const QString& path) {
   return -1;
 }
 
-// Blanks only, as the design's trim does; tabs and line breaks stay.
+// Blanks only: tabs and line breaks are part of the text.
 QString trimBlanks(const QString& text) {
   qsizetype begin = 0;
   qsizetype end = text.size();

@@ -12,9 +12,9 @@
 //
 //   VTL_UPDATE_GOLDEN=1 build/tests/test_canvas --gtest_filter='CompositorGolden.*'
 #include "canvas/compositor.h"
+#include "support/golden_picture.h"
+#include "support/gui_application.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPainter>
 
@@ -30,22 +30,6 @@ namespace {
 
 constexpr int kGoldenMaxChannelDifference = 3;
 constexpr double kGoldenMeanDifference = 0.25;
-
-QString goldenPath(const QString& name) {
-  return QStringLiteral(VTL_TEST_SOURCE_DIR "/canvas/golden/") + name;
-}
-
-bool updatingGolden() { return qEnvironmentVariable("VTL_UPDATE_GOLDEN") == QLatin1String("1"); }
-
-// Texts need fonts, and fonts need a QGuiApplication.
-void ensureGuiApplication() {
-  if (qGuiApp) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_canvas";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
-}
 
 QImage solid(int width, int height, QColor color,
              QImage::Format format = QImage::Format_RGB32) {
@@ -85,33 +69,6 @@ int addLayer(LayeredImage& image, QRect rect, QImage picture, int transparency =
   layer.transparency = transparency;
   layer.visible = visible;
   return image.addLayer(layer);
-}
-
-struct Difference {
-  int maxChannel = 0;
-  double mean = 0;
-};
-
-Difference difference(const QImage& a, const QImage& b) {
-  Difference d;
-  if (a.size() != b.size()) return {255, 255};
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  qint64 sum = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      for (const int diff : {std::abs(qRed(p[col]) - qRed(q[col])),
-                             std::abs(qGreen(p[col]) - qGreen(q[col])),
-                             std::abs(qBlue(p[col]) - qBlue(q[col]))}) {
-        d.maxChannel = std::max(d.maxChannel, diff);
-        sum += diff;
-      }
-    }
-  }
-  d.mean = double(sum) / (3.0 * x.width() * x.height());
-  return d;
 }
 
 // Channels of a pixel within `tolerance` of a colour.
@@ -179,17 +136,10 @@ void checkGolden(double scale, const QString& name) {
   ASSERT_FALSE(rendered.isNull());
   EXPECT_EQ(rendered.format(), QImage::Format_RGB32);
   EXPECT_EQ(rendered.size(), QSize(std::lround(96 * scale), std::lround(64 * scale)));
-  const QString path = goldenPath(name);
-  if (updatingGolden()) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(rendered.save(path, "PNG")) << path.toStdString();
-    std::printf("wrote %s\n", qPrintable(path));
-    return;
-  }
-  const QImage golden(path);
-  ASSERT_FALSE(golden.isNull()) << "missing " << path.toStdString()
-                                << " (VTL_UPDATE_GOLDEN=1 writes it)";
-  const Difference d = difference(rendered, golden);
+  const auto golden = vtl::test::CompareWithGolden(rendered, QStringLiteral("canvas/golden/") + name);
+  ASSERT_TRUE(golden.error.isEmpty()) << golden.error.toStdString();
+  if (golden.updated) return;
+  const auto& d = golden.difference;
   EXPECT_LE(d.maxChannel, kGoldenMaxChannelDifference) << name.toStdString();
   EXPECT_LE(d.mean, kGoldenMeanDifference) << name.toStdString();
 }
@@ -329,7 +279,7 @@ TEST(Compositor, SourceRectangleIsExactlyThatPartOfTheWholeRender) {
       const QPoint origin(int(std::floor(source.left() * scale + 0.5)),
                           int(std::floor(source.top() * scale + 0.5)));
       const QImage crop = full.copy(QRect(origin, out.size()));
-      const Difference d = difference(out, crop);
+      const auto d = vtl::test::ComparePictures(out, crop, 255);
       EXPECT_EQ(d.maxChannel, 0) << "scale " << scale << " source " << source.x() << ","
                                  << source.y();
     }
@@ -399,7 +349,7 @@ TEST(Compositor, PicturesFetchedInTheBackgroundGiveTheSameRender) {
     request.pictureOfInBackground = background;
     const QImage out = RenderLayeredImage(image, request);
     request.pictureOfInBackground = false;
-    EXPECT_EQ(difference(out, RenderLayeredImage(image, request)).maxChannel, 0);
+    EXPECT_EQ(vtl::test::ComparePictures(out, RenderLayeredImage(image, request), 255).maxChannel, 0);
     // Once per visible layer, in order (the hidden layer 4 is never asked).
     EXPECT_EQ(asked.mid(0, 5), QList<int>({0, 1, 2, 3, 5}));
   }
@@ -533,7 +483,7 @@ TEST(CompositorObjects, HiddenAndUnknownObjectsAreNotDrawn) {
 }
 
 TEST(CompositorObjects, TextBoxDrawsItsTextInsideItsRectangle) {
-  ensureGuiApplication();
+  vtl::test::EnsureGuiApplication();
   LayeredImage image;
   image.newBlankImage(400, 200);
   const int hint = image.createObject(QStringLiteral("PageInfo0"));

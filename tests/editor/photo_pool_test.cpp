@@ -5,6 +5,8 @@
 #include "editor/pool_fixture.h"
 #include "editor/spreads.h"
 
+#include "support/gui_application.h"
+
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -16,16 +18,6 @@ using namespace vtl::editor;
 namespace {
 
 using PhotoPoolTest = test::PoolFixture;
-
-// The mark is text, and text needs fonts from a QGuiApplication.
-void ensureGuiApplication() {
-  if (qGuiApp) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_editor";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
-}
 
 TEST_F(PhotoPoolTest, UsedWhenSomeSpreadListsTheNameFollowedByADot) {
   struct Case {
@@ -110,7 +102,7 @@ TEST_F(PhotoPoolTest, AddingAPhotoTwiceKeepsOneEntry) {
 }
 
 TEST_F(PhotoPoolTest, ThumbnailsAreOrangeWhenUsedAndGreyWhenNot) {
-  ensureGuiApplication();
+  vtl::test::EnsureGuiApplication();
   PoolPhoto photo;
   photo.thumbnail = test::SolidImage(QSize(40, 30), Qt::blue);
   for (bool used : {true, false}) {

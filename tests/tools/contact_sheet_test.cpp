@@ -16,22 +16,14 @@
 #include <cmath>
 #include <optional>
 
+#include "support/gui_application.h"
+
 #include <gtest/gtest.h>
 
 using namespace vtl;
 using namespace vtl::authoring;
 
 namespace {
-
-// Names and texts need fonts, and fonts need a QGuiApplication.
-void ensureGuiApplication() {
-  if (qGuiApp) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_tools";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
-}
 
 struct Sample {
   QString file;
@@ -98,7 +90,7 @@ bool hasWarning(const QImage& image, const QRect& area) {
 class ContactSheet : public ::testing::Test {
  protected:
   void SetUp() override {
-    ensureGuiApplication();
+    vtl::test::EnsureGuiApplication();
     ASSERT_TRUE(folder.ok());
     ASSERT_TRUE(QDir().mkpath(templates()));
   }

@@ -1,17 +1,6 @@
 #include "tool_test_support.h"
 
-#include <QGuiApplication>
-
 namespace vtl::test {
-
-void EnsureGuiApplication() {
-  if (qGuiApp) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_tools";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
-}
 
 QByteArray ToolTemplateSource(int photos, const char* size, const char* name) {
   QByteArray text = QByteArray("name ") + name + "\nsize " + size + "\ndpi 50\n" +

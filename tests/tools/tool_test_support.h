@@ -1,13 +1,14 @@
 #pragma once
 // Shared by the authoring tool's tests: a GUI application for fonts, and
 // template sources written into a test folder.
+#include "support/gui_application.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace vtl::test {
 
 // Texts need fonts, and fonts need a QGuiApplication (offscreen).
-void EnsureGuiApplication();
 
 // A landscape template source of `photos` photo frames in a row, with paper,
 // a rule and a caption; small pictures (50 dpi) to keep tests quick.

@@ -63,7 +63,7 @@ TEST(RasterCodecs, JpegQualityIsClampedTo30Through100) {
 }
 
 TEST(RasterCodecs, PngKeepsStraightColourAtPartialAlpha) {
-  vtl::wordart::testing::ensureGuiApplication();
+  vtl::test::EnsureGuiApplication();
   QImage image(2, 1, QImage::Format_ARGB32_Premultiplied);
   image.setPixel(0, 0, qRgba(100, 50, 0, 128));  // premultiplied: straight 199, 99, 0
   image.setPixel(1, 0, qRgba(0, 0, 0, 0));

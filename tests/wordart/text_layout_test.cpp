@@ -23,7 +23,7 @@ constexpr float kSize = 40;
 
 class TextLayout : public ::testing::Test {
  protected:
-  void SetUp() override { vtl::wordart::path_test::EnsureGuiApplication(); }
+  void SetUp() override { vtl::test::EnsureGuiApplication(); }
 
   // Horizontal guides from x = 0: the upper at y = 0, the lower at y = 100.
   static clsWApath straightGuides(float upperLength, float lowerLength) {

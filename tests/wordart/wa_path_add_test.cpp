@@ -203,7 +203,7 @@ TEST(WAPathAdd, HandleIsTheQtPathOfTheFigures) {
 
 class WAPathString : public ::testing::Test {
  protected:
-  void SetUp() override { vtl::wordart::path_test::EnsureGuiApplication(); }
+  void SetUp() override { vtl::test::EnsureGuiApplication(); }
 };
 
 TEST_F(WAPathString, EachGlyphWithAnOutlineIsOneSubPath) {

@@ -18,10 +18,9 @@
 #include "wordart/word_art.h"
 #include "wordart/word_art_sample.h"
 
+#include "support/golden_picture.h"
 #include "word_art_test_support.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -36,12 +35,6 @@ constexpr double kGoldenMeanDifference = 0.5;
 constexpr int kGoldenFarChannelDifference = 16;
 constexpr double kGoldenFarPixelShare = 0.01;
 
-QString goldenPath(int style) {
-  return QStringLiteral(VTL_TEST_SOURCE_DIR "/wordart/golden/style_%1.png").arg(style);
-}
-
-bool updatingGolden() { return qEnvironmentVariable("VTL_UPDATE_GOLDEN") == QLatin1String("1"); }
-
 void setUpSample(cWordArt& art) {
   art.SetFont(WAFont{QStringLiteral("Liberation Serif"), 24, false, false});
   art.SetCaption(QStringLiteral("vantorel"));
@@ -51,7 +44,7 @@ void setUpSample(cWordArt& art) {
 }
 
 QImage renderStyle(int style, int* status = nullptr) {
-  vtl::wordart::testing::ensureGuiApplication();
+  vtl::test::EnsureGuiApplication();
   cWordArt art;
   setUpSample(art);
   const auto box = BuildStyleBox(art, style);
@@ -65,31 +58,6 @@ QImage renderStyle(int style, int* status = nullptr) {
   return image;
 }
 
-struct Difference {
-  double mean = 0;
-  double farShare = 0;
-};
-
-Difference difference(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return {255, 1};
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  qint64 sum = 0, far = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      const int dr = std::abs(qRed(p[col]) - qRed(q[col]));
-      const int dg = std::abs(qGreen(p[col]) - qGreen(q[col]));
-      const int db = std::abs(qBlue(p[col]) - qBlue(q[col]));
-      sum += dr + dg + db;
-      if (std::max({dr, dg, db}) > kGoldenFarChannelDifference) ++far;
-    }
-  }
-  const double pixels = double(x.width()) * x.height();
-  return {double(sum) / (3 * pixels), double(far) / pixels};
-}
-
 class WordArtGolden : public ::testing::TestWithParam<int> {};
 
 }  // namespace
@@ -100,17 +68,11 @@ TEST_P(WordArtGolden, MatchesTheGoldenPicture) {
   const QImage rendered = renderStyle(style, &status);
   ASSERT_FALSE(rendered.isNull()) << "style " << style << " could not be built";
   ASSERT_EQ(status, 0);
-  const QString path = goldenPath(style);
-  if (updatingGolden()) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    ASSERT_TRUE(rendered.save(path, "PNG")) << path.toStdString();
-    std::printf("wrote %s\n", qPrintable(path));
-    return;
-  }
-  const QImage golden(path);
-  ASSERT_FALSE(golden.isNull()) << "missing " << path.toStdString()
-                                << " (VTL_UPDATE_GOLDEN=1 writes it)";
-  const Difference d = difference(rendered, golden);
+  const auto golden = vtl::test::CompareWithGolden(
+      rendered, QStringLiteral("wordart/golden/style_%1.png").arg(style), kGoldenFarChannelDifference);
+  ASSERT_TRUE(golden.error.isEmpty()) << golden.error.toStdString();
+  if (golden.updated) return;
+  const auto& d = golden.difference;
   EXPECT_LE(d.mean, kGoldenMeanDifference) << "style " << style;
   EXPECT_LE(d.farShare, kGoldenFarPixelShare) << "style " << style;
 }

@@ -15,7 +15,7 @@ using namespace vtl::wordart;
 namespace {
 
 cWordArt sample(const QString& caption) {
-  vtl::wordart::testing::ensureGuiApplication();
+  vtl::test::EnsureGuiApplication();
   cWordArt art;
   art.SetFont(WAFont{QStringLiteral("Liberation Serif"), 20, false, false});
   art.SetLineSpacing(10);

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace vtl::wordart;
-using vtl::wordart::testing::ensureGuiApplication;
+using vtl::test::EnsureGuiApplication;
 using vtl::wordart::testing::transparentCanvas;
 
 namespace {
@@ -22,7 +22,7 @@ const QString kSans = QStringLiteral("Liberation Sans");
 
 // "HI" fitted between two straight guides at y 10 and y 60, x 10 to 210.
 void setUpHi(cWordArt& art) {
-  ensureGuiApplication();
+  EnsureGuiApplication();
   art.SetFont(WAFont{kSans, 40, false, false});
   art.SetCaption(QStringLiteral("HI"));
   art.AppendGuide_Line(true, 10, 10, 210, 10);
@@ -77,7 +77,7 @@ TEST(WordArt, Defaults) {
 }
 
 TEST(WordArt, DefaultFontLaysOut) {
-  ensureGuiApplication();
+  EnsureGuiApplication();
   cWordArt art;
   art.SetCaption(QStringLiteral("AB"));
   art.AppendGuide_Line(true, 0, 0, 100, 0);
@@ -118,7 +118,7 @@ TEST(WordArt, PropertyRules) {
 }
 
 TEST(WordArt, RenderReportsTheFirstMissingPiece) {
-  ensureGuiApplication();
+  EnsureGuiApplication();
   struct Case {
     bool text, upper, lower;
     int code;
@@ -139,7 +139,7 @@ TEST(WordArt, RenderReportsTheFirstMissingPiece) {
 }
 
 TEST(WordArt, RenderReportsLayoutAndDeviceFailures) {
-  ensureGuiApplication();
+  EnsureGuiApplication();
   QImage image = transparentCanvas(10, 10);
   QPainter painter(&image);
   {

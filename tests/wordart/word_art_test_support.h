@@ -1,21 +1,14 @@
 #pragma once
 // Shared by the renderer tests: an offscreen QGuiApplication (fonts need
 // one) and small picture helpers.
+#include "support/gui_application.h"
+
 #include <QGuiApplication>
 #include <QImage>
 
 #include <cstdlib>
 
 namespace vtl::wordart::testing {
-
-inline void ensureGuiApplication() {
-  if (qGuiApp) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "test_wordart";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // lives as long as the test program
-}
 
 inline QImage transparentCanvas(int width, int height) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
