@@ -11,7 +11,9 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <bit>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -257,6 +259,16 @@ class PhotoCache {
   qint64 budget = kDefaultBudget;
   quint64 clock = 0;
   PhotoCacheStats stats;
+  // Pictures being decoded for the cache right now, and the signal that one
+  // has ended: a second request for the same picture waits for it rather than
+  // decoding the file again (a decode ahead and its consumer often meet).
+  std::vector<std::pair<FileStamp, int>> decoding;
+  std::condition_variable decodeEnded;
+
+  bool isDecoding(const FileStamp& stamp, int denominator) const {
+    return std::find(decoding.begin(), decoding.end(), std::pair(stamp, denominator)) !=
+           decoding.end();
+  }
 
   // Callers hold the mutex.
   void evictToBudget(const CacheEntry* keep = nullptr) {
@@ -319,6 +331,31 @@ PhotoCache& cache() {
   return instance;
 }
 
+// Marks a picture as being decoded for the cache while it lives; whichever
+// way the decode ends, its waiters then look again. Made with the mutex held,
+// so that no two threads claim the same picture.
+class DecodeClaim {
+ public:
+  DecodeClaim(PhotoCache& c, const FileStamp& stamp, int denominator)
+      : m_cache(c), m_key(stamp, denominator) {
+    c.decoding.push_back(m_key);
+  }
+  ~DecodeClaim() {
+    {
+      std::lock_guard lock(m_cache.mutex);
+      auto& d = m_cache.decoding;
+      d.erase(std::find(d.begin(), d.end(), m_key));
+    }
+    m_cache.decodeEnded.notify_all();
+  }
+  DecodeClaim(const DecodeClaim&) = delete;
+  DecodeClaim& operator=(const DecodeClaim&) = delete;
+
+ private:
+  PhotoCache& m_cache;
+  std::pair<FileStamp, int> m_key;
+};
+
 void countDecode() {
   PhotoCache& c = cache();
   std::lock_guard lock(c.mutex);
@@ -370,18 +407,25 @@ QImage decodePhoto(const QString& path, QSize minSize, PhotoCaching caching) {
   const int denominator = scalableJpeg ? jpegScaleDenominator(header.size, minSize) : 1;
 
   PhotoCache& c = cache();
+  bool keep = caching == PhotoCaching::Keep;
+  std::optional<DecodeClaim> claim;
   {
-    std::lock_guard lock(c.mutex);
-    const QImage cached = c.find(stamp, denominator);
-    if (!cached.isNull()) {
-      ++c.stats.hits;
-      return cached;
+    std::unique_lock lock(c.mutex);
+    for (;;) {
+      const QImage cached = c.find(stamp, denominator);
+      if (!cached.isNull()) {
+        ++c.stats.hits;
+        return cached;
+      }
+      if (!c.isDecoding(stamp, denominator)) break;
+      // When that decode is not kept after all, the loop ends here and decodes.
+      c.decodeEnded.wait(lock);
     }
     ++c.stats.misses;
+    if (keep) claim.emplace(c, stamp, denominator);
   }
 
   QImage picture;
-  bool keep = caching == PhotoCaching::Keep;
   if (header.jpeg) {
     QFile file(stamp.path);
     if (!file.open(QIODevice::ReadOnly)) return {};

@@ -8,6 +8,10 @@
 // Every function here is thread-safe: the cache is guarded by one mutex that
 // is never held while a file is read or decoded, and each thread keeps its own
 // TurboJPEG decompressor.
+// A request for a picture that another thread is decoding for the cache waits
+// for that decode instead of repeating it: photos can be decoded ahead on a
+// thread pool (PhotoDecodeAhead) and asked for as usual.
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>

@@ -309,3 +309,32 @@ TEST_F(PhotoDecoder, DontKeepUsesTheCacheButDoesNotFillIt) {
   EXPECT_EQ(decodePhoto(path, QSize(100, 75), PhotoCaching::DontKeep).cacheKey(), kept.cacheKey());
   EXPECT_EQ(photoCacheStats().decodes, decodes);
 }
+
+TEST_F(PhotoDecoder, ConcurrentRequestsForOnePictureDecodeItOnce) {
+  // Large enough that the threads meet while the first is still decoding.
+  const QString path = folder.write("photo.jpg", jpegOf(pattern(2400, 1800)));
+  const qint64 decodes = photoCacheStats().decodes;
+  std::vector<qint64> keys(4, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] { keys[t] = decodePhoto(path, QSize(1200, 900)).cacheKey(); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(photoCacheStats().decodes, decodes + 1);
+  for (const qint64 key : keys) EXPECT_EQ(key, keys[0]);
+}
+
+TEST_F(PhotoDecoder, WaiterDecodesItselfWhenTheFirstDecodeIsNotKept) {
+  const QString path = folder.write("photo.jpg", jpegOf(pattern(2400, 1800)));
+  // Nothing fits the budget: no request can be answered from another's decode.
+  setPhotoCacheBudget(0);
+  const qint64 decodes = photoCacheStats().decodes;
+  std::vector<QSize> sizes(3);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) {
+    threads.emplace_back([&, t] { sizes[t] = decodePhoto(path, QSize(600, 450)).size(); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (const QSize size : sizes) EXPECT_EQ(size, QSize(600, 450));
+  EXPECT_EQ(photoCacheStats().decodes, decodes + 3);
+}
