@@ -66,10 +66,13 @@ QSize coveringSize(QSize picture, QSize wanted) {
   return QSize(std::max(1, w), std::max(1, h));
 }
 
+// The decoder works on the file as stored: the wanted size turned back.
+QSize fileDecodeSize(const FrameRecord& record, QSize minSize) {
+  return (isQuarterTurned(record) && !minSize.isEmpty()) ? minSize.transposed() : minSize;
+}
+
 QImage preparedPicture(const PhotoSource& source, const FrameRecord& record, QSize minSize) {
-  // The decoder works on the file as stored: turn the wanted size back.
-  const bool turned = isQuarterTurned(record);
-  const QSize decodeSize = (turned && !minSize.isEmpty()) ? minSize.transposed() : minSize;
+  const QSize decodeSize = fileDecodeSize(record, minSize);
   QImage picture = source.fromContainer ? canvas::decodePhotoData(source.payload, decodeSize)
                                         : canvas::decodePhoto(source.path, decodeSize);
   if (picture.isNull()) return picture;
@@ -123,6 +126,39 @@ QSize placedSize(QSize photo, QSize box, bool fit) {
   return QSize(std::max(1, w), std::max(1, h));
 }
 
+// Where a photo goes in its frame, and the picture kept of it.
+struct Placement {
+  QRect rect;  // the content layer's new rectangle
+  QSize kept;  // the size wanted of the kept (turned) picture
+};
+
+std::optional<Placement> placementOf(const AlbumSession& s, int frame, const FrameRecord& record,
+                                     const PhotoSource& source) {
+  const canvas::LayeredImage& image = s.canvas;
+  const int content = ContentLayer(frame);
+  const QSize photo = isQuarterTurned(record) ? source.fileSize.transposed() : source.fileSize;
+
+  QRect box = record.number(kFrameCoversBox) == 1 ? image.layerRect(BoxLayer(frame))
+                                                  : image.layerRect(content);
+  if (box.isEmpty()) {
+    box = record.number(kFrameCoversBox) == 1 ? image.layerRect(content)
+                                              : image.layerRect(BoxLayer(frame));
+  }
+  if (box.isEmpty()) return std::nullopt;
+
+  const QSize size = placedSize(photo, box.size(), source.fromContainer);
+  const int left = roundHalfEven((box.width() - size.width()) / 2.0 + box.left());
+  const int top = roundHalfEven((box.height() - size.height()) / 2.0 + box.top());
+
+  // A container picture is only known by its identifier afterwards, so the
+  // print cannot read it again: keep it at print resolution too.
+  const double zoom = source.fromContainer ? std::max<double>(kKeptPictureZoom, s.displayScale)
+                                           : kKeptPictureZoom;
+  const QSize kept(std::min(static_cast<int>(std::ceil(zoom * size.width())), photo.width()),
+                   std::min(static_cast<int>(std::ceil(zoom * size.height())), photo.height()));
+  return Placement{QRect(left, top, size.width(), size.height()), kept};
+}
+
 }  // namespace
 
 QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize) {
@@ -135,36 +171,17 @@ QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSiz
 bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
   if (frame <= 0 || path.isEmpty()) return false;
   canvas::LayeredImage& image = s.canvas;
-  const int content = ContentLayer(frame);
   if (!image.isLayer(BoxLayer(frame))) return false;
   const auto source = openPhoto(path);
   if (!source) return false;
 
   FrameRecord record = ReadFrame(image, frame);
-  const QSize fileSize = source->fileSize;
-  const QSize photo = isQuarterTurned(record) ? fileSize.transposed() : fileSize;
-
-  QRect box = record.number(kFrameCoversBox) == 1 ? image.layerRect(BoxLayer(frame))
-                                                  : image.layerRect(content);
-  if (box.isEmpty()) {
-    box = record.number(kFrameCoversBox) == 1 ? image.layerRect(content)
-                                              : image.layerRect(BoxLayer(frame));
-  }
-  if (box.isEmpty()) return false;
-
-  const QSize size = placedSize(photo, box.size(), source->fromContainer);
-  const int left = roundHalfEven((box.width() - size.width()) / 2.0 + box.left());
-  const int top = roundHalfEven((box.height() - size.height()) / 2.0 + box.top());
-
-  // A container picture is only known by its identifier afterwards, so the
-  // print cannot read it again: keep it at print resolution too.
-  const double zoom = source->fromContainer ? std::max<double>(kKeptPictureZoom, s.displayScale)
-                                            : kKeptPictureZoom;
-  const QSize kept(std::min(static_cast<int>(std::ceil(zoom * size.width())), photo.width()),
-                   std::min(static_cast<int>(std::ceil(zoom * size.height())), photo.height()));
-  const QImage picture = preparedPicture(*source, record, kept);
+  const auto placement = placementOf(s, frame, record, *source);
+  if (!placement) return false;
+  const QImage picture = preparedPicture(*source, record, placement->kept);
   if (picture.isNull()) return false;
 
+  const QSize fileSize = source->fileSize;
   record.setNumber(kFramePhotoWidth, fileSize.width());
   record.setNumber(kFramePhotoHeight, fileSize.height());
   record.setNumber(kFrameHasPhoto, 1);
@@ -173,10 +190,21 @@ bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
     record.setNumber(kFrameResourceValue2, source->header.value2);
     record.setNumber(kFrameResourceValue3, source->header.value3);
   }
-  image.setLayerPicture(content, picture);
-  image.setLayerRect(content, QRect(left, top, size.width(), size.height()));
+  image.setLayerPicture(ContentLayer(frame), picture);
+  image.setLayerRect(ContentLayer(frame), placement->rect);
   WriteFrame(image, frame, record);
   return true;
+}
+
+std::optional<QSize> FramePhotoDecodeSize(const AlbumSession& s, int frame, const QString& path) {
+  if (frame <= 0 || path.isEmpty() || !s.canvas.isLayer(BoxLayer(frame))) return std::nullopt;
+  if (album::IsResourceFileName(path)) return std::nullopt;
+  const auto source = openPhoto(path);
+  if (!source) return std::nullopt;
+  const FrameRecord record = ReadFrame(s.canvas, frame);
+  const auto placement = placementOf(s, frame, record, *source);
+  if (!placement) return std::nullopt;
+  return fileDecodeSize(record, placement->kept);
 }
 
 QSize OrientedPhotoSize(const FrameRecord& record) {

@@ -17,6 +17,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 namespace vtl::editor {
 
 // A picture placed from a resource container (".MRS") keeps the container's
@@ -54,6 +56,12 @@ QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSiz
 // False, with nothing changed, for frame 0, an empty path, a missing frame, a
 // file that cannot be decoded or a frame without any rectangle.
 bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path);
+
+// The size RenderFramePhoto(s, frame, path) asks the photo decoder for, so
+// that the photo can be decoded ahead; nothing when it would not decode the
+// file through the photo cache (a resource container, a file that cannot be
+// read, a missing frame or one without any rectangle).
+std::optional<QSize> FramePhotoDecodeSize(const AlbumSession& s, int frame, const QString& path);
 
 // The size of the photo as placed: "V18" x "V19", swapped when "V09" is an
 // odd number of quarter turns. Zoom limits and the resolution warning compare

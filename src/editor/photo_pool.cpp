@@ -180,10 +180,48 @@ bool AddPhotoToPool(AlbumSession& s, PoolPhoto photo) {
   return true;
 }
 
+std::vector<PlannedFramePhoto> PlanEmptyFrames(const AlbumSession& s) {
+  std::vector<PlannedFramePhoto> plan;
+  const int frames = FrameCount(s.canvas);
+  if (!s.isOpen() || frames < 1) return plan;
+  // The lists as the fill sees them: the open spread's follows its canvas,
+  // and each photo placed joins it.
+  QString lists;
+  for (int k = 0; k < spreadCount(s); ++k) {
+    lists += k == s.currentSpread ? UsedFilesOfCanvas(s.canvas) : s.record.Pages[k].UsedFiles;
+    lists += QLatin1Char('\n');
+  }
+  std::size_t next = 0;
+  for (int n = 1; n <= frames; ++n) {
+    const FrameRecord record = ReadFrame(s.canvas, n);
+    if (record.kind() != kFrameKindPhoto || record.number(kFrameHasPhoto) != 0) continue;
+    for (; next < s.pool.store.size(); ++next) {
+      const QString& path = s.pool.store[next].path;
+      if (usedIn(lists, path)) continue;
+      const QString name = fileNameInImageFolder(s, path);
+      if (name.isEmpty()) continue;
+      plan.push_back({n, path, FramePhotoDecodeSize(s, n, path)});
+      lists += UsedFileEntry(name) + QLatin1Char('\n');
+      ++next;
+      break;
+    }
+    if (next >= s.pool.store.size()) break;
+  }
+  return plan;
+}
+
+void DecodeFramePhotosAhead(const AlbumSession& s, canvas::PhotoDecodeAhead& ahead) {
+  for (const PlannedFramePhoto& photo : PlanEmptyFrames(s)) {
+    if (photo.decodeSize) ahead.add(photo.path, *photo.decodeSize);
+  }
+}
+
 int FillEmptyFrames(AlbumSession& s) {
   const int frames = FrameCount(s.canvas);
   if (!s.isOpen() || frames < 1) return 0;
   RefreshPhotoPool(s);
+  canvas::PhotoDecodeAhead ahead;
+  DecodeFramePhotosAhead(s, ahead);
   std::set<QString> unplaceable;
   // The first unused photo of the visible list that has not failed already.
   const auto nextPhoto = [&]() -> int {

@@ -3,12 +3,16 @@
 // list with its marks and counters, the next unused photo, filling the empty
 // frames of the open spread, placing a photo by double-click, adding photos
 // and deleting unused ones. The pool window only shows PhotoPool.
+#include "canvas/photo_decode_ahead.h"
 #include "editor/album_session.h"
 
 #include <QColor>
 #include <QImage>
 #include <QSize>
 #include <QString>
+
+#include <optional>
+#include <vector>
 
 namespace vtl::editor {
 
@@ -71,7 +75,24 @@ bool AddPhotoToPool(AlbumSession& s, PoolPhoto photo);
 // Stops when no unused photo is left. A photo that cannot be placed (not a
 // readable file in the image folder) is passed over for the rest of the
 // call. Returns the number of frames filled.
+//
+// The photos it expects to place are decoded ahead on the thread pool
+// (DecodeFramePhotosAhead) and placed in frame order as they arrive.
 int FillEmptyFrames(AlbumSession& s);
+
+// A photo FillEmptyFrames expects to place into `frame`, and the size it will
+// ask the photo decoder for (nothing when it does not decode the file through
+// the photo cache).
+struct PlannedFramePhoto {
+  int frame = 0;
+  QString path;
+  std::optional<QSize> decodeSize;
+};
+// What FillEmptyFrames would place now, frame by frame, when every photo it
+// picks can be placed; nothing is changed.
+std::vector<PlannedFramePhoto> PlanEmptyFrames(const AlbumSession& s);
+// Queues on `ahead` the decodes of the photos PlanEmptyFrames(s) expects.
+void DecodeFramePhotosAhead(const AlbumSession& s, canvas::PhotoDecodeAhead& ahead);
 
 // A double-click on visible photo `visibleIndex`: when the canvas has a frame
 // and the selected frame is a photo frame, the photo is dropped into it (the

@@ -5,6 +5,8 @@
 #include "editor/pool_fixture.h"
 #include "editor/spreads.h"
 
+#include "canvas/photo_decoder.h"
+
 #include "support/gui_application.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,56 @@ TEST_F(PhotoPoolTest, FillingPutsUnusedPhotosIntoEmptyPhotoFramesOnly) {
   EXPECT_EQ(ReadFrame(s.canvas, 2).number(kFrameHasPhoto), 0);  // the text item is left alone
   EXPECT_EQ(s.record.Pages[2].UsedFiles, QStringLiteral("*b.jpg**x.jpg**d.jpg*"));
   EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：3/4"));
+}
+
+TEST_F(PhotoPoolTest, PhotosDecodedAheadAreTheOnesTheFillPlacesAtTheSameScale) {
+  // Large photos, so that each frame needs its own DCT scale; frame 2 is
+  // turned a quarter, so its photo is decoded with the sides swapped.
+  for (const char* name : {"used.jpg", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}) {
+    PoolPhoto photo;
+    photo.path = album.writeGradientPhoto(QString::fromUtf8(name), QSize(1600, 1200));
+    ASSERT_FALSE(photo.path.isEmpty());
+    ASSERT_TRUE(AddPhotoToPool(s, photo));
+  }
+  s.record.Pages[3].UsedFiles = QStringLiteral("*used.jpg*");
+  writeSpread(2, {{0, ""}, {0, ""}, {1, "x.jpg"}, {1, ""}});
+  const auto setBox = [&](int n, QRect box) {
+    for (int layer : {BoxLayer(n), ContentLayer(n)}) s.canvas.setLayerRect(layer, box);
+  };
+  setBox(1, QRect(10, 20, 300, 200));
+  setBox(2, QRect(320, 20, 60, 50));
+  setBox(4, QRect(s.pageWidth() + 10, 20, 30, 40));
+  FrameRecord turned = ReadFrame(s.canvas, 2);
+  turned.setNumber(kFrameRotation, 90);
+  WriteFrame(s.canvas, 2, turned);
+
+  const std::vector<PlannedFramePhoto> plan = PlanEmptyFrames(s);
+  QStringList planned;
+  for (const PlannedFramePhoto& p : plan) {
+    planned << QStringLiteral("%1:%2").arg(p.frame).arg(QFileInfo(p.path).fileName());
+    ASSERT_TRUE(p.decodeSize.has_value());
+  }
+  EXPECT_EQ(planned, QStringList({"1:a.jpg", "2:b.jpg", "4:c.jpg"}));
+
+  // Without a cache budget nothing decoded ahead is kept: each photo is
+  // decoded at the size its placement asks, as without decoding ahead.
+  AlbumSession alone = s;
+  canvas::clearPhotoCache();
+  canvas::setPhotoCacheBudget(0);
+  EXPECT_EQ(FillEmptyFrames(alone), 3);
+  canvas::setPhotoCacheBudget(qint64(256) * 1024 * 1024);
+
+  canvas::clearPhotoCache();
+  const qint64 decodes = canvas::photoCacheStats().decodes;
+  EXPECT_EQ(FillEmptyFrames(s), 3);
+  EXPECT_EQ(canvas::photoCacheStats().decodes - decodes, 3);  // each photo once
+  EXPECT_EQ(framePhotos(s.canvas), QStringList({"a.jpg", "b.jpg", "x.jpg", "c.jpg"}));
+  for (int n : {1, 2, 4}) {
+    const QImage placed = s.canvas.layer(ContentLayer(n)).picture;
+    EXPECT_FALSE(placed.isNull()) << n;
+    EXPECT_EQ(placed, alone.canvas.layer(ContentLayer(n)).picture) << n;
+  }
+  EXPECT_TRUE(PlanEmptyFrames(s).empty());  // every photo frame holds a photo now
 }
 
 TEST_F(PhotoPoolTest, FillingDoesNothingWithoutFramesOrPhotos) {
