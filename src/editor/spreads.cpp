@@ -3,6 +3,7 @@
 #include "editor/apply_template.h"
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
+#include "editor/photo_pool.h"
 #include "platform/path_text.h"
 #include "platform/rounding.h"
 
@@ -23,6 +24,34 @@ bool isValidSpread(const AlbumSession& s, int index) {
 
 void syncPageCount(AlbumSession& s) {
   s.record.PageCount = static_cast<int>(s.record.Pages.size());
+}
+
+// Spread i of a new album on the canvas: blank, with its page file name.
+void startNewSpread(AlbumSession& s, int i) {
+  SetBlankSpread(s);
+  s.currentSpread = i;
+  album::SpreadEntry& entry = s.record.Pages[i];
+  entry.PageFile = QStringLiteral("page\\%1.pag").arg(i);
+  entry.UsedFiles.clear();
+}
+
+// Templates 2i (left) and 2i + 1 (right) laid out on spread i.
+void applySpreadTemplates(AlbumSession& s, int i, const QStringList& templatePaths) {
+  for (int side = 0; side < 2; ++side) {
+    const int t = 2 * i + side;
+    if (t < templatePaths.size()) ApplyTemplate(s, templatePaths[t], side, false);
+  }
+}
+
+// Starts decoding the photos the pool will put into spread i while the
+// spread before it is still being saved: spread i is laid out on a copy of
+// the session, which is then thrown away.
+void decodeSpreadPhotosAhead(const AlbumSession& s, int i, const QStringList& templatePaths,
+                             bool applyTemplates, canvas::PhotoDecodeAhead& ahead) {
+  AlbumSession next = s;
+  startNewSpread(next, i);
+  if (applyTemplates) applySpreadTemplates(next, i, templatePaths);
+  DecodeFramePhotosAhead(next, ahead);
 }
 
 }  // namespace
@@ -132,19 +161,15 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
   const int count = s.record.PageCount;
   const auto cancelled = [progress] { return progress && progress->cancelRequested(); };
 
+  canvas::PhotoDecodeAhead ahead;
   for (int i = 0; i < count; ++i) {
-    SetBlankSpread(s);
-    s.currentSpread = i;
-    album::SpreadEntry& entry = s.record.Pages[i];
-    entry.PageFile = QStringLiteral("page\\%1.pag").arg(i);
-    entry.UsedFiles.clear();
-    if (applyTemplates && !cancelled()) {
-      for (int side = 0; side < 2; ++side) {
-        const int t = 2 * i + side;
-        if (t < templatePaths.size()) ApplyTemplate(s, templatePaths[t], side, false);
-      }
-    }
+    startNewSpread(s, i);
+    if (applyTemplates && !cancelled()) applySpreadTemplates(s, i, templatePaths);
     if (fillPhotos && !cancelled()) fillPhotos(s);
+    if (fillPhotos && i + 1 < count && !cancelled()) {
+      decodeSpreadPhotosAhead(s, i + 1, templatePaths, applyTemplates, ahead);
+    }
+    if (cancelled()) ahead.dropPending();
     s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
     if (!SavePageFile(s, SafePageFilePath(s, i))) {
       // Keep the spreads that reached the disk, as opening the album would.
