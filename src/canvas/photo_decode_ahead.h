@@ -15,9 +15,14 @@
 
 namespace vtl::canvas {
 
+// The pool decodes ahead run on: one thread per core. Not the global pool,
+// which Qt's smooth scaling uses: scaling a placed photo must not queue
+// behind the decodes of the next ones.
+QThreadPool& photoDecodePool();
+
 class PhotoDecodeAhead {
  public:
-  explicit PhotoDecodeAhead(QThreadPool* pool = QThreadPool::globalInstance());
+  explicit PhotoDecodeAhead(QThreadPool* pool = &photoDecodePool());
   // Drops the decodes not started and waits for the running ones (at most one
   // photo per thread of the pool).
   ~PhotoDecodeAhead();
