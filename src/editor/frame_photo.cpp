@@ -168,6 +168,10 @@ QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSiz
   return preparedPicture(*source, record, minSize);
 }
 
+QSize PreparedPhotoDecodeSize(const FrameRecord& record, QSize minSize) {
+  return fileDecodeSize(record, minSize);
+}
+
 bool RenderFramePhoto(AlbumSession& s, int frame, const QString& path) {
   if (frame <= 0 || path.isEmpty()) return false;
   canvas::LayeredImage& image = s.canvas;

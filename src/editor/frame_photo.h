@@ -42,6 +42,8 @@ inline constexpr int kKeptPictureZoom = 2;
 // never enlarged. An empty size asks for the whole file. The adjustments run
 // on the reduced picture. A null picture when the file cannot be read.
 QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize);
+// The size PreparePhoto(path, record, minSize) asks the photo decoder for.
+QSize PreparedPhotoDecodeSize(const FrameRecord& record, QSize minSize);
 
 // Loads the photo at `path` into frame `frame` and places it:
 //  - "V18"/"V19" become the file's pixel size (as stored, before turning),

@@ -1,8 +1,10 @@
 #include "editor/page_file.h"
 
 #include "album/page_file_container.h"
+#include "album/resource_file.h"
 #include "canvas/layer_picture_codec.h"
 #include "canvas/layer_stream.h"
+#include "canvas/photo_decode_ahead.h"
 #include "canvas/photo_decoder.h"
 #include "editor/frame_photo.h"
 #include "editor/frames.h"
@@ -25,20 +27,30 @@ QByteArray previewJpeg(const AlbumSession& s) {
   return bytes;
 }
 
+// Frame n's photo file, when LoadPageFile takes the photo again from it.
+QString reloadedPhotoPath(const AlbumSession& s, const FrameRecord& record) {
+  const QString path = FramePhotoPath(s, record);
+  return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
+}
+
+// While the file still has the size the frame was placed for, the photo keeps
+// its place and size in the frame (the user's zoom and pan).
+bool keepsItsPlace(const AlbumSession& s, int n, const FrameRecord& record, const QString& path) {
+  const QSize recorded(record.number(kFramePhotoWidth), record.number(kFramePhotoHeight));
+  return !s.canvas.layerRect(ContentLayer(n)).isEmpty() && canvas::photoPixelSize(path) == recorded;
+}
+
 // Takes the photo of frame n again from its file, so the spread shows the
-// file's pixels rather than the copy stored in the page. While the file still
-// has the size the frame was placed for, the photo keeps its place and size
-// in the frame (the user's zoom and pan); a file of another size is placed
-// anew. A missing file keeps the stored pixels.
+// file's pixels rather than the copy stored in the page. A file of another
+// size is placed anew. A missing file keeps the stored pixels.
 void reloadFramePhoto(AlbumSession& s, int n) {
   const FrameRecord record = ReadFrame(s.canvas, n);
-  const QString path = FramePhotoPath(s, record);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  const QString path = reloadedPhotoPath(s, record);
+  if (path.isEmpty()) return;
   const int content = ContentLayer(n);
-  const QRect placed = s.canvas.layerRect(content);
-  const QSize recorded(record.number(kFramePhotoWidth), record.number(kFramePhotoHeight));
-  if (!placed.isEmpty() && canvas::photoPixelSize(path) == recorded) {
-    const QImage picture = PreparePhoto(path, record, placed.size() * kKeptPictureZoom);
+  if (keepsItsPlace(s, n, record, path)) {
+    const QSize kept = s.canvas.layerRect(content).size() * kKeptPictureZoom;
+    const QImage picture = PreparePhoto(path, record, kept);
     if (!picture.isNull()) {
       s.canvas.setLayerPicture(content, picture);
       return;
@@ -91,11 +103,31 @@ bool LoadPageFile(AlbumSession& s, const QString& path) {
   }
   s.canvas = std::move(*image);
   s.selectedFrame = 0;
+  canvas::PhotoDecodeAhead ahead;
+  for (const auto& [path, size] : ReloadedPhotoDecodes(s)) ahead.add(path, size);
   const int frames = FrameCount(s.canvas);
   for (int n = 1; n <= frames; ++n) {
     if (s.canvas.isLayer(BoxLayer(n))) reloadFramePhoto(s, n);
   }
   return true;
+}
+
+std::vector<std::pair<QString, QSize>> ReloadedPhotoDecodes(const AlbumSession& s) {
+  std::vector<std::pair<QString, QSize>> decodes;
+  const int frames = FrameCount(s.canvas);
+  for (int n = 1; n <= frames; ++n) {
+    if (!s.canvas.isLayer(BoxLayer(n))) continue;
+    const FrameRecord record = ReadFrame(s.canvas, n);
+    const QString path = reloadedPhotoPath(s, record);
+    if (path.isEmpty() || album::IsResourceFileName(path)) continue;
+    if (keepsItsPlace(s, n, record, path)) {
+      const QSize kept = s.canvas.layerRect(ContentLayer(n)).size() * kKeptPictureZoom;
+      decodes.emplace_back(path, PreparedPhotoDecodeSize(record, kept));
+    } else if (const auto size = FramePhotoDecodeSize(s, n, path)) {
+      decodes.emplace_back(path, *size);
+    }
+  }
+  return decodes;
 }
 
 QString ComputeCheckResult(const AlbumSession& s) {

@@ -3,7 +3,11 @@
 // the layered-image stream, plus the check text renewed on every save.
 #include "editor/album_session.h"
 
+#include <QSize>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 namespace vtl::editor {
 
@@ -25,8 +29,12 @@ bool SavePageFile(AlbumSession& s, const QString& target);
 // photo frame whose "FILE" photo exists in the image folder gets its photo
 // rendered again from the file; a missing photo keeps the stored pixels. A
 // missing or damaged file leaves a blank white spread of the album's size and
-// returns false.
+// returns false. The photos are decoded ahead on the thread pool.
 bool LoadPageFile(AlbumSession& s, const QString& path);
+
+// The photos LoadPageFile would take again from their files for the spread
+// now on the canvas, with the size each is asked of the photo decoder.
+std::vector<std::pair<QString, QSize>> ReloadedPhotoDecodes(const AlbumSession& s);
 
 // The check text of the canvas: "空白图框" when a photo frame has no "FILE"
 // photo, then "," + "空白页面" when a page holds no frame (on spread 1 only the

@@ -197,6 +197,42 @@ TEST_F(PhotoPoolTest, PhotosDecodedAheadAreTheOnesTheFillPlacesAtTheSameScale) {
   EXPECT_TRUE(PlanEmptyFrames(s).empty());  // every photo frame holds a photo now
 }
 
+TEST_F(PhotoPoolTest, OpeningASpreadDecodesItsPhotosOnceAtTheScaleEachReloadAsks) {
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    PoolPhoto photo;
+    photo.path = album.writeGradientPhoto(QString::fromUtf8(name), QSize(1600, 1200));
+    ASSERT_TRUE(AddPhotoToPool(s, photo));
+  }
+  writeSpread(2, {{0, ""}, {1, ""}});
+  for (int layer : {BoxLayer(1), ContentLayer(1)}) s.canvas.setLayerRect(layer, QRect(10, 20, 300, 200));
+  ASSERT_EQ(FillEmptyFrames(s), 2);
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  // a.jpg keeps its place; b.jpg has another size now and is placed anew.
+  album.writeGradientPhoto(QStringLiteral("b.jpg"), QSize(900, 1400));
+
+  // Without a cache budget nothing decoded ahead is kept: each reload decodes
+  // the size it asks, as without decoding ahead.
+  AlbumSession alone = s;
+  canvas::clearPhotoCache();
+  canvas::setPhotoCacheBudget(0);
+  ASSERT_TRUE(LoadPageFile(alone, s.pageFilePath(2)));
+  canvas::setPhotoCacheBudget(qint64(256) * 1024 * 1024);
+
+  canvas::clearPhotoCache();
+  const qint64 decodes = canvas::photoCacheStats().decodes;
+  AlbumSession opened = s;
+  ASSERT_TRUE(LoadPageFile(opened, s.pageFilePath(2)));
+  EXPECT_EQ(canvas::photoCacheStats().decodes - decodes, 2);
+  EXPECT_EQ(ReloadedPhotoDecodes(opened).size(), 2u);
+  for (int n : {1, 2}) {
+    const QImage picture = opened.canvas.layer(ContentLayer(n)).picture;
+    EXPECT_FALSE(picture.isNull()) << n;
+    EXPECT_EQ(picture, alone.canvas.layer(ContentLayer(n)).picture) << n;
+  }
+  EXPECT_EQ(opened.canvas.layer(ContentLayer(2)).picture.size(),
+            alone.canvas.layer(ContentLayer(2)).picture.size());
+}
+
 TEST_F(PhotoPoolTest, FillingDoesNothingWithoutFramesOrPhotos) {
   EXPECT_EQ(FillEmptyFrames(s), 0);  // a blank spread
   writeSpread(2, {{0, ""}});
