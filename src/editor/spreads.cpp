@@ -162,12 +162,17 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
   const auto cancelled = [progress] { return progress && progress->cancelRequested(); };
 
   canvas::PhotoDecodeAhead ahead;
+  std::vector<std::pair<QString, QSize>> firstSpreadPhotos;
   for (int i = 0; i < count; ++i) {
     startNewSpread(s, i);
     if (applyTemplates && !cancelled()) applySpreadTemplates(s, i, templatePaths);
     if (fillPhotos && !cancelled()) fillPhotos(s);
     if (fillPhotos && i + 1 < count && !cancelled()) {
       decodeSpreadPhotosAhead(s, i + 1, templatePaths, applyTemplates, ahead);
+    }
+    // Spread 0 is opened at the end: its photos are decoded while the last is saved.
+    if (i + 1 == count && !cancelled()) {
+      for (const auto& [path, size] : firstSpreadPhotos) ahead.add(path, size);
     }
     if (cancelled()) ahead.dropPending();
     s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
@@ -180,6 +185,7 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
       if (i > 0) OpenSpread(s, 0);
       return false;
     }
+    if (i == 0) firstSpreadPhotos = ReloadedPhotoDecodes(s);
     if (progress) progress->setPercent(platform::roundHalfEven(i * 100.0 / count));
   }
   s.currentSpread = -1;
