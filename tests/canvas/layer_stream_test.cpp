@@ -1,5 +1,7 @@
 #include "canvas/layer_stream.h"
 
+#include "canvas/layer_picture_codec.h"
+
 #include "canvas/layer_stream_signature.h"
 #include "platform/binary_file.h"
 #include "platform/code_page.h"
@@ -245,6 +247,53 @@ TEST(LayerStream, TextsAreStoredAsCodePageBytesAfterTheirByteLength) {
   expected += le32(4) + QByteArray("TEXT") + le32(4) + vtl::platform::toCodePage("扉页");
   EXPECT_EQ(stream, expected);
   EXPECT_EQ(decode(expected)->layerName(0), QStringLiteral("相册"));
+}
+
+TEST(LayerStream, EachPictureIsStoredInLayerOrderExactlyAsItsEncoderGivesIt) {
+  // Pictures of every kind between one another: JPEGs, a PNG, none, and a
+  // picture kept with the bytes it was decoded from.
+  const auto loaded = decode(encodeLayerStream(sample(QSize(50, 40)), 90));
+  ASSERT_TRUE(loaded);
+  const Layer kept = loaded->layer(1);
+  ASSERT_FALSE(kept.stored.data.isEmpty());
+  LayeredImage image;
+  image.layer(0).picture = photo(200, 120);
+  image.addLayer(layerWith(photo(320, 240)));
+  image.addLayer(layerWith(translucent(90, 70)));
+  image.addLayer(layerWith(QImage()));
+  image.addLayer(kept);
+  image.addLayer(layerWith(photo(64, 300).convertToFormat(QImage::Format_RGB888)));
+  image.addLayer(layerWith(photo(500, 400)));
+
+  // The stream byte for byte: each layer's record with its picture's bytes.
+  JpegCodec jpeg;
+  QByteArray expected =
+      layerStreamSignature() + le32(1) + le32(255 + 256 * 255 + 65536 * 255) + le32(image.layerCount());
+  for (int i = 0; i < image.layerCount(); ++i) {
+    const Layer& layer = image.layer(i);
+    const QByteArray name = vtl::platform::toCodePage(layer.name);
+    expected += le32(int(name.size())) + name;
+    for (const int field :
+         {layer.left, layer.top, layer.width, layer.height, int(layer.visible), layer.transparency}) {
+      expected += le32(field);
+    }
+    QByteArray data;
+    PictureEncoding encoding = PictureEncoding::None;
+    if (layer.stored.matches(layer.picture)) {
+      encoding = layer.stored.encoding;
+      data = layer.stored.data;
+    } else if (!layer.picture.isNull()) {
+      const PreparedPicture prepared = preparePicture(layer.picture);
+      encoding = prepared.encoding;
+      ASSERT_TRUE(encoding == PictureEncoding::Png ? appendPng(data, prepared.image)
+                                                   : jpeg.append(data, prepared.image, 80));
+    }
+    expected += le32(int(encoding)) + le32(layer.picture.width()) + le32(layer.picture.height());
+    expected += le32(int(data.size())) + data;
+  }
+  expected += le32(0);  // no objects
+
+  EXPECT_EQ(encodeLayerStream(image, 80), expected);
 }
 
 TEST(LayerStream, AlphaPicturesLargerThanQtsReadLimitStillComeBack) {
