@@ -4,6 +4,7 @@
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
+#include "editor/used_files.h"
 #include "platform/path_text.h"
 #include "platform/rounding.h"
 
@@ -43,15 +44,24 @@ void applySpreadTemplates(AlbumSession& s, int i, const QStringList& templatePat
   }
 }
 
-// Starts decoding the photos the pool will put into spread i while the
-// spread before it is still being saved: spread i is laid out on a copy of
-// the session, which is then thrown away.
-void decodeSpreadPhotosAhead(const AlbumSession& s, int i, const QStringList& templatePaths,
+// Queues the decodes of the photos the pool is expected to put into the
+// spread on the canvas, then those of spread `next`, laid out on a copy of the
+// session (then thrown away) where the photos expected on the canvas already
+// count as used. The pool works on the next spread while this one waits for
+// its last photo and is saved.
+void decodeSpreadPhotosAhead(const AlbumSession& s, int next, const QStringList& templatePaths,
                              bool applyTemplates, canvas::PhotoDecodeAhead& ahead) {
-  AlbumSession next = s;
-  startNewSpread(next, i);
-  if (applyTemplates) applySpreadTemplates(next, i, templatePaths);
-  DecodeFramePhotosAhead(next, ahead);
+  DecodeFramePhotosAhead(s, ahead);
+  if (next >= s.record.PageCount || s.currentSpread < 0) return;
+  AlbumSession copy = s;
+  QString used = UsedFilesOfCanvas(s.canvas);
+  for (const PlannedFramePhoto& photo : PlanEmptyFrames(s)) {
+    used += UsedFileEntry(QFileInfo(photo.path).fileName());
+  }
+  copy.record.Pages[s.currentSpread].UsedFiles = used;
+  startNewSpread(copy, next);
+  if (applyTemplates) applySpreadTemplates(copy, next, templatePaths);
+  DecodeFramePhotosAhead(copy, ahead);
 }
 
 }  // namespace
@@ -166,13 +176,13 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
   for (int i = 0; i < count; ++i) {
     startNewSpread(s, i);
     if (applyTemplates && !cancelled()) applySpreadTemplates(s, i, templatePaths);
-    if (fillPhotos && !cancelled()) fillPhotos(s);
-    if (fillPhotos && i + 1 < count && !cancelled()) {
+    if (fillPhotos && !cancelled()) {
       decodeSpreadPhotosAhead(s, i + 1, templatePaths, applyTemplates, ahead);
-    }
-    // Spread 0 is opened at the end: its photos are decoded while the last is saved.
-    if (i + 1 == count && !cancelled()) {
-      for (const auto& [path, size] : firstSpreadPhotos) ahead.add(path, size);
+      // Spread 0 is opened at the end: its photos are decoded while the last is filled.
+      if (i + 1 == count) {
+        for (const auto& [path, size] : firstSpreadPhotos) ahead.add(path, size);
+      }
+      fillPhotos(s);
     }
     if (cancelled()) ahead.dropPending();
     s.strip.push_back({QByteArray(), album::SpreadCaption(i)});

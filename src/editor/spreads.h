@@ -48,9 +48,9 @@ using FillPhotos = std::function<void(AlbumSession&)>;
 // cancelled, saved as "page\" + i + ".pag", with its strip item. Spread 0 is
 // opened at the end. False when a folder or a page cannot be written; the
 // album then keeps the spreads written before.
-// While a spread is saved, the photos the pool (FillEmptyFrames) would put
-// into the next one are already decoded on the thread pool; Cancel drops
-// those decodes not started.
+// Before a spread is filled, the photos the pool (FillEmptyFrames) is
+// expected to put into it and into the next spread are queued for decoding
+// on the thread pool; Cancel drops those decodes not started.
 bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
                        const QStringList& templatePaths, bool applyTemplates,
                        const FillPhotos& fillPhotos, BuildProgress* progress);
