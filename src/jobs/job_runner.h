@@ -17,8 +17,9 @@
 // reads a SharedJobProgress (thread-safe) to draw the bar and caption, and its
 // Cancel button / Esc call Cancel(), which any thread (and a signal handler)
 // may call. Pixel work inside a job (decoding, thumbnails, digests) may fan
-// out to the global thread pool; its results are applied to the session on
-// the job's thread, in list order.
+// out to thread pools; its results are applied to the session on the job's
+// thread, in list order. Photos are decoded ahead into the photo cache
+// (canvas::PhotoDecodeAhead) and placed by the job's thread from there.
 #include "editor/album_session.h"
 #include "editor/spreads.h"
 #include "platform/progress.h"
