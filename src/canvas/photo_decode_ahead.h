@@ -31,7 +31,7 @@ class PhotoDecodeAhead {
 
   // Queues decodePhoto(path, minSize) to keep its result in the cache.
   void add(const QString& path, QSize minSize);
-  // Drops the decodes not started yet (Cancel).
+  // Cancel: drops the decodes not started yet, and any added later.
   void dropPending();
 
  private:

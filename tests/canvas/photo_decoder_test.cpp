@@ -1,11 +1,15 @@
 #include "canvas/photo_decoder.h"
 
+#include "canvas/photo_decode_ahead.h"
+
 #include "canvas/layer_picture_codec.h"
 #include "support/test_folder.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QImageWriter>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -337,4 +341,34 @@ TEST_F(PhotoDecoder, WaiterDecodesItselfWhenTheFirstDecodeIsNotKept) {
   for (std::thread& thread : threads) thread.join();
   for (const QSize size : sizes) EXPECT_EQ(size, QSize(600, 450));
   EXPECT_EQ(photoCacheStats().decodes, decodes + 3);
+}
+
+TEST_F(PhotoDecoder, DecodesAheadLandInTheCacheAndDroppedOnesNeverRun) {
+  const QString a = folder.write("a.jpg", jpegOf(pattern(800, 600)));
+  const QString b = folder.write("b.jpg", jpegOf(pattern(640, 480)));
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  const qint64 decodes = photoCacheStats().decodes;
+  {
+    PhotoDecodeAhead ahead(&pool);
+    ahead.add(a, QSize(200, 150));
+    pool.waitForDone();
+  }
+  EXPECT_EQ(photoCacheStats().decodes, decodes + 1);
+  const qint64 hits = photoCacheStats().hits;
+  EXPECT_EQ(decodePhoto(a, QSize(200, 150)).size(), QSize(200, 150));
+  EXPECT_EQ(photoCacheStats().hits, hits + 1);
+
+  // The pool's only thread is held, so nothing added below has started when
+  // Cancel comes.
+  QSemaphore release;
+  pool.start([&release] { release.acquire(); });
+  {
+    PhotoDecodeAhead ahead(&pool);
+    ahead.add(b, QSize());
+    ahead.add(a, QSize());
+    ahead.dropPending();
+    release.release();
+  }
+  EXPECT_EQ(photoCacheStats().decodes, decodes + 1);
 }
