@@ -51,13 +51,14 @@ void applySpreadTemplates(AlbumSession& s, int i, const QStringList& templatePat
 // its last photo and is saved.
 void decodeSpreadPhotosAhead(const AlbumSession& s, int next, const QStringList& templatePaths,
                              bool applyTemplates, canvas::PhotoDecodeAhead& ahead) {
-  DecodeFramePhotosAhead(s, ahead);
+  const std::vector<PlannedFramePhoto> plan = PlanEmptyFrames(s);
+  for (const PlannedFramePhoto& photo : plan) {
+    if (photo.decodeSize) ahead.add(photo.path, *photo.decodeSize);
+  }
   if (next >= s.record.PageCount || s.currentSpread < 0) return;
   AlbumSession copy = s;
   QString used = UsedFilesOfCanvas(s.canvas);
-  for (const PlannedFramePhoto& photo : PlanEmptyFrames(s)) {
-    used += UsedFileEntry(QFileInfo(photo.path).fileName());
-  }
+  for (const PlannedFramePhoto& photo : plan) used += UsedFileEntry(QFileInfo(photo.path).fileName());
   copy.record.Pages[s.currentSpread].UsedFiles = used;
   startNewSpread(copy, next);
   if (applyTemplates) applySpreadTemplates(copy, next, templatePaths);
