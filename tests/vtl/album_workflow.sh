@@ -69,6 +69,11 @@ expect_code 0 "check after autofill"
 
 # Photos: remove refuses used ones, clear takes the two unused after Yes.
 used=$("$VTL" open "$ALBUM" 2>/dev/null | awk -F'\t' '$1 == "used" {print $3; exit}')
+# Which photos stay unused depends on the pool's order (copy times), so the
+# photos added back below are named from the listing, not assumed.
+used_caption=$("$VTL" open "$ALBUM" 2>/dev/null | awk -F'\t' '$1 == "used" {print $2; exit}')
+unused_caption=$("$VTL" open "$ALBUM" 2>/dev/null | awk -F'\t' '$1 == "unused" {print $2; exit}')
+[ -f "$WORK/photos/$unused_caption.jpg" ] || fail "open: no unused photo listed by its caption"
 run photos remove "$ALBUM" "$used"
 expect_code 1 "photos remove of a used photo"
 expect_err "只能删除还未使用过的照片" "photos remove of a used photo"
@@ -77,7 +82,7 @@ expect_out "removed 0" "photos clear answered No"
 run --yes photos clear "$ALBUM"
 expect_out "removed 2" "photos clear answered Yes"
 [ "$(ls "$ALBUMS/春天/image" | wc -l)" -eq 22 ] || fail "photos clear: the files were not deleted"
-run photos add "$ALBUM" "$WORK/photos/photo-000.jpg" "$WORK/photos/photo-023.jpg"
+run photos add "$ALBUM" "$WORK/photos/$used_caption.jpg" "$WORK/photos/$unused_caption.jpg"
 expect_code 0 "photos add"
 expect_out "added 1; 已用照片：22 张，总计：23 张" "photos add: one new, one held already"
 
