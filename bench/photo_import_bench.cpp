@@ -276,6 +276,25 @@ bool runAll(const QString& program, const std::vector<QStringList>& commands, in
   return true;
 }
 
+// Times a peer program run once per command, `processes` at a time: wall
+// time as a photo rate, and the processor time of the children.
+void timePeerProcesses(benchmark::State& state, const QString& program,
+                       const std::vector<QStringList>& commands, int processes, int photos,
+                       const char* failure) {
+  double seconds = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
+    QElapsedTimer timer;
+    timer.start();
+    if (!runAll(program, commands, processes)) return state.SkipWithError(failure);
+    seconds += timer.nsecsElapsed() / 1e9;
+    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore;
+  }
+  reportRate(state, photos, seconds);
+  reportCpu(state, cpu);
+}
+
 void PeerVipsThumbnail(benchmark::State& state, Set set, const QString& program) {
   QString error;
   const QStringList files = filesOf(set, &error);
@@ -292,18 +311,8 @@ void PeerVipsThumbnail(benchmark::State& state, Set set, const QString& program)
     for (qsizetype i = p; i < files.size(); i += processes) args << files[i];
     commands.push_back(args);
   }
-  double seconds = 0;
-  double cpu = 0;
-  for (auto _ : state) {
-    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    if (!runAll(program, commands, processes)) return state.SkipWithError("vipsthumbnail failed");
-    seconds += timer.nsecsElapsed() / 1e9;
-    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore;
-  }
-  reportRate(state, int(files.size()), seconds);
-  reportCpu(state, cpu);
+  timePeerProcesses(state, program, commands, processes, int(files.size()),
+                    "vipsthumbnail failed");
 }
 
 void PeerImageMagick(benchmark::State& state, Set set, const QString& program) {
@@ -318,18 +327,7 @@ void PeerImageMagick(benchmark::State& state, Set set, const QString& program) {
                         QStringLiteral("%1x%1").arg(kThumb),
                         out + QStringLiteral("/tn_%1.jpg").arg(i)});
   }
-  double seconds = 0;
-  double cpu = 0;
-  for (auto _ : state) {
-    const double cpuBefore = cpuMilliseconds(RUSAGE_CHILDREN);
-    QElapsedTimer timer;
-    timer.start();
-    if (!runAll(program, commands, processes)) return state.SkipWithError("convert failed");
-    seconds += timer.nsecsElapsed() / 1e9;
-    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - cpuBefore;
-  }
-  reportRate(state, int(files.size()), seconds);
-  reportCpu(state, cpu);
+  timePeerProcesses(state, program, commands, processes, int(files.size()), "convert failed");
 }
 
 void add(const std::string& name, std::function<void(benchmark::State&)> fn) {

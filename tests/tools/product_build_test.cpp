@@ -22,19 +22,7 @@ using namespace vtl::authoring;
 
 namespace {
 
-constexpr char kProduct[] =
-    "id           1001\n"
-    "name         经典横册\n"
-    "size         landscape\n"
-    "spreads      11\n"
-    "min-spreads  6\n"
-    "max-spreads  26\n"
-    "photos       40\n"
-    "description  A calm landscape book.\n"
-    "cover        L-back L-front\n"
-    "flyleaf      L-one\n"
-    "spread       L-two L-two\n"
-    "spread       L-one L-front\n";
+constexpr auto& kProduct = test::kToolProductSource;
 
 class ProductBuildTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include "authoring/template_source.h"
 
 #include "support/test_folder.h"
+#include "tool_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -176,19 +177,7 @@ TEST(PageGeometryTest, SizeClassesAsTheProgramMakesAlbums) {
   EXPECT_FALSE(PageGeometryOf(3));
 }
 
-constexpr char kGoodProduct[] =
-    "id           1001\n"
-    "name         经典横册\n"
-    "size         landscape\n"
-    "spreads      11\n"
-    "min-spreads  6\n"
-    "max-spreads  26\n"
-    "photos       40\n"
-    "description  A calm landscape book.\n"
-    "cover        L-back L-front\n"
-    "flyleaf      L-one\n"
-    "spread       L-two L-two\n"
-    "spread       L-one L-front\n";
+constexpr auto& kGoodProduct = test::kToolProductSource;
 
 TEST(ProductSourceTest, ReadsAProductAndNamesItsSpreads) {
   test::TestFolder folder;
