@@ -82,12 +82,6 @@ PreparedCopy prepareCopy(const SelectedPhoto& photo, const std::atomic_bool& sto
   return copy;
 }
 
-// Moves the turned photo's temporary file to `target`; where the temp folder
-// lies on another file system, its bytes are written there instead.
-bool storeTurned(const PreparedCopy& copy, const QString& target) {
-  if (QFile::rename(copy.turned->path(), target)) return true;
-  return platform::writeFileAtomically(target, copy.bytes);
-}
 
 bool poolListsPath(const editor::PhotoPool& pool, const QString& path) {
   const QString key = path.toUpper();
@@ -141,8 +135,8 @@ PhotoCopyResult CopySelectedPhotos(const PhotoSelection& selection, editor::Albu
         } else {
           const QString name = copy.digest + QLatin1Char('_') + sourceName;
           target = folder + QLatin1Char('/') + name;
-          const bool written = copy.turned ? storeTurned(copy, target)
-                                           : platform::writeFileAtomically(target, copy.bytes);
+          // A turned photo's bytes are at hand too: written the same durable way.
+          const bool written = platform::writeFileAtomically(target, copy.bytes);
           if (!written) {
             result.failures << sourceName + QStringLiteral("：无法写入 ") + target;
             return;

@@ -11,6 +11,7 @@
 #include "platform/temp_files.h"
 #include "template/template_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 
@@ -39,7 +40,11 @@ bool writeSamplePicture(const QString& templatePath, const QString& target) {
   QByteArray preview;
   if (!ReadTemplateSection(templatePath, QStringLiteral("PRE"), preview)) return false;
   const QImage image = QImage::fromData(preview);
-  return !image.isNull() && image.save(target, "JPEG", 90);
+  if (image.isNull()) return false;
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", 90) &&
+         platform::writeFileAtomically(target, jpeg);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "editor/page_strip.h"
 #include "editor/pool_fixture.h"
+#include "support/write_fault.h"
 
 #include <gtest/gtest.h>
 
@@ -95,23 +96,22 @@ TEST_F(AutoFillTest, SpreadsWithoutAPageFileArePassedOver) {
 
 TEST_F(AutoFillTest, AFailedSaveStopsTheFillAndIsReported) {
   addPhotos({"p1.jpg", "p2.jpg", "p3.jpg", "p4.jpg", "p5.jpg", "p6.jpg"});
-  // A page file that reads well but cannot be replaced: the save's temporary
-  // file beside it would have a name longer than the file system allows.
-  const QString longName = QString(246, QLatin1Char('n')) + QStringLiteral(".pag");
-  const QString longPath = s.pageFolder() + QLatin1Char('/') + longName;
-  ASSERT_TRUE(QFile::copy(s.pageFilePath(2), longPath));
-  s.record.Pages[2].PageFile = QStringLiteral("page\\") + longName;
-  const QByteArray before = album.folder.read(QStringLiteral("album/page/") + longName);
+  // Spread 2's page cannot be replaced (a full disk, say): the open spread
+  // is saved twice and spread 0 once before it.
+  const QString pagePath = s.pageFilePath(2);
+  const QString pageName = QFileInfo(pagePath).fileName();
+  const QByteArray before = album.folder.read(QStringLiteral("album/page/") + pageName);
+  const test::WriteFault fault(platform::WriteStep::Rename, 3, ENOSPC);
 
   const AutoFillResult result = AutoFillSpreads(s, nullptr);
   EXPECT_FALSE(result.ok);
-  EXPECT_EQ(result.error, QStringLiteral("保存页面失败：") + longPath);
+  EXPECT_EQ(result.error, QStringLiteral("保存页面失败：") + pagePath);
   ASSERT_EQ(prompter.shown().size(), 1u);
-  EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("保存页面失败：") + longPath);
+  EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("保存页面失败：") + pagePath);
   // The filled spread stays open, nothing after it is touched.
   EXPECT_EQ(s.currentSpread, 2);
   EXPECT_EQ(framePhotos(s.canvas), QStringList({"p3.jpg", "-", "p4.jpg"}));
-  EXPECT_EQ(album.folder.read(QStringLiteral("album/page/") + longName), before);
+  EXPECT_EQ(album.folder.read(QStringLiteral("album/page/") + pageName), before);
   EXPECT_EQ(framePhotos(saved(3)), QStringList({""}));
   EXPECT_EQ(framePhotos(saved(0)), QStringList({"p1.jpg", "p2.jpg"}));
 }

@@ -82,7 +82,9 @@ int Render(const QStringList& args, QTextStream& err) {
   canvas::RenderRequest request;
   request.scale = static_cast<double>(width) / built->image.width();
   const QImage picture = canvas::RenderLayeredImage(built->image, request);
-  if (picture.isNull() || !picture.save(args[1], "PNG")) {
+  if (picture.isNull() || !platform::replaceFileAtomically(args[1], [&](QIODevice& out) {
+        return picture.save(&out, "PNG");
+      })) {
     err << args[1] << ": cannot be written" << Qt::endl;
     return 1;
   }
