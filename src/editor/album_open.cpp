@@ -3,6 +3,7 @@
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "album/page_file_container.h"
+#include "editor/album_tidy.h"
 #include "editor/page_strip.h"
 #include "platform/path_text.h"
 #include "platform/rounding.h"
@@ -105,6 +106,8 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
   s.record = std::move(record);
   s.displayScale = displayScaleOf(s.record);
   s.albumFolder = QFileInfo(path).absolutePath();
+  // What a killed process left beside the album's files goes before they are read.
+  TidyAlbumFolder(s);
 
   const int count = static_cast<int>(s.record.Pages.size());
   bool coverDamaged = false;

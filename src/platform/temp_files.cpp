@@ -1,5 +1,6 @@
 #include "platform/temp_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -14,7 +15,10 @@ QString tempFolder() {
 }
 
 QString createUniqueTempFile(const QString& prefix) {
-  QTemporaryFile file(tempFolder() + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX.tmp"));
+  // The process id in the name tells a file of a killed process from one in use.
+  QTemporaryFile file(tempFolder() + QLatin1Char('/') + prefix +
+                      QString::number(QCoreApplication::applicationPid()) +
+                      QStringLiteral("_XXXXXX.tmp"));
   file.setAutoRemove(false);
   if (!file.open()) return {};
   return file.fileName();

@@ -9,8 +9,9 @@ namespace vtl::platform {
 // system's (tests use it to keep their work apart).
 QString tempFolder();
 
-// Creates a new, empty, uniquely named file `prefix` + random + ".tmp" in the
-// temp folder and returns its path; empty text when that fails.
+// Creates a new, empty, uniquely named file `prefix` + process id + "_" +
+// six random characters + ".tmp" in the temp folder and returns its path;
+// empty text when that fails.
 QString createUniqueTempFile(const QString& prefix);
 
 // A "tp" work file that is deleted when the object goes out of scope.
