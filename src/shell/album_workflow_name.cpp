@@ -1,7 +1,9 @@
 #include "shell/album_workflow_name.h"
 
+#include "editor/album_tidy.h"
 #include "jobs/job_runner.h"
 #include "platform/app_folders.h"
+#include "platform/folder_swap.h"
 #include "platform/path_text.h"
 #include "platform/prompter.h"
 #include "platform/stored_path.h"
@@ -10,6 +12,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 namespace vtl::shell {
 
@@ -35,6 +43,49 @@ bool isReplaceableAlbumFolder(const QString& folder) {
   return false;
 }
 
+// Longest names the program gives inside an album folder, besides the
+// album file: a page file ("page/" + "10000.pag") and a temporary file of the
+// writer beside it (".vtl" + process id + "~XXXXXX.tmp").
+constexpr int kLongestInnerPath = 5 + 25;
+// The build folder of a new album beside its place.
+constexpr int kLongestBuildFolderName = 24;
+
+qint64 nativeLength(const QString& text) { return QFile::encodeName(text).size(); }
+
+// The nearest folder of `path` or above it that exists.
+QString nearestExisting(QString path) {
+  path = QFileInfo(path).absoluteFilePath();
+  while (!QFileInfo(path).isDir()) {
+    const QString up = QFileInfo(path).absolutePath();
+    if (up == path) break;
+    path = up;
+  }
+  return path;
+}
+
+bool isUnwritable(const QString& folder) {
+  const QByteArray native = QFile::encodeName(folder);
+  struct statvfs fs {};
+  if (::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY)) return true;
+  return ::access(native.constData(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+}
+
+// Every file the album gets keeps within the file system's limits: its album
+// file's name (name + ".alb"), and its longest path.
+bool fitsTheFileSystem(const QString& albumFolder, const QString& name) {
+  const QByteArray probe = QFile::encodeName(nearestExisting(albumFolder));
+  const long nameMax = ::pathconf(probe.constData(), _PC_NAME_MAX);
+  const long pathMax = ::pathconf(probe.constData(), _PC_PATH_MAX);
+  const qint64 albumFileName = nativeLength(name + QStringLiteral(".alb"));
+  if (albumFileName > (nameMax > 0 ? nameMax : 255)) return false;
+  const QString absolute = QFileInfo(albumFolder).absoluteFilePath();
+  const qint64 folderLength = nativeLength(absolute) - nativeLength(name) +
+                              std::max<qint64>(nativeLength(name), kLongestBuildFolderName);
+  const qint64 longest = folderLength + 1 + std::max<qint64>(albumFileName, kLongestInnerPath);
+  // PATH_MAX counts the terminating zero.
+  return longest < (pathMax > 0 ? pathMax : 4096);
+}
+
 }  // namespace
 
 QString DefaultAlbumsFolder() {
@@ -50,37 +101,46 @@ QString AlbumFolderPath(const QString& folder, const QString& name) {
   return platform::TrimTrailingBackslash(folder) + QLatin1Char('/') + name;
 }
 
-bool ConfirmAlbumName(const QString& name, const QString& folder) {
+std::unique_ptr<NewAlbumFolder> ConfirmAlbumName(const QString& name, const QString& folder) {
   if (name.trimmed().isEmpty()) {
     notice(kEmptyNameMessage);
-    return false;
+    return nullptr;
   }
   if (!platform::isPlainFileName(name)) {
     notice(kCannotMakeFolderMessage);
-    return false;
+    return nullptr;
   }
   const QString albumFolder = AlbumFolderPath(folder, name);
+  if (!fitsTheFileSystem(albumFolder, name)) {
+    notice(kNameTooLongMessage);
+    return nullptr;
+  }
   const QFileInfo existing(albumFolder);
   if (existing.exists() || existing.isSymLink()) {
     if (!platform::prompter().question(QString::fromUtf8(kAlbumExistsQuestion),
                                        QString::fromUtf8(kNoticeTitle), false)) {
-      return false;
+      return nullptr;
     }
-    // A link is removed as a link; the folder it points to is not the album's.
-    const bool removed = existing.isSymLink() ? QFile::remove(albumFolder)
-                         : existing.isDir() && isReplaceableAlbumFolder(albumFolder)
-                             ? QDir(albumFolder).removeRecursively()
-                             : false;
-    if (!removed || QFileInfo::exists(albumFolder)) {
+    // A link is replaced as a link; the folder it points to is not the album's.
+    if (!existing.isSymLink() && !(existing.isDir() && isReplaceableAlbumFolder(albumFolder))) {
       notice(kCannotOverwriteMessage);
-      return false;
+      return nullptr;
     }
   }
-  if (!platform::EnsureFolderPath(albumFolder) || !QFileInfo(albumFolder).isDir()) {
-    notice(kCannotMakeFolderMessage);
-    return false;
+  if (!platform::EnsureFolderPath(folder) || !QFileInfo(folder).isDir()) {
+    notice(isUnwritable(nearestExisting(folder)) ? kCannotWriteFolderMessage
+                                                 : kCannotMakeFolderMessage);
+    return nullptr;
   }
-  return true;
+  editor::TidyAlbumsFolder(QFileInfo(albumFolder).absolutePath());
+  int error = 0;
+  QString build = platform::MakeBuildFolder(albumFolder, &error);
+  if (build.isEmpty()) {
+    const bool denied = error == EACCES || error == EPERM || error == EROFS;
+    notice(denied ? kCannotWriteFolderMessage : kCannotMakeFolderMessage);
+    return nullptr;
+  }
+  return std::make_unique<NewAlbumFolder>(std::move(build), albumFolder);
 }
 
 int PhotosForPages(const album::AlbumRecord& product, int pages) {

@@ -3,8 +3,11 @@
 // browse result, the checks made when the user confirms, in the order the
 // user meets them, and the photo estimate handed on to the photo selection.
 #include "album/album_record.h"
+#include "shell/new_album_folder.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace vtl::shell {
 
@@ -14,6 +17,8 @@ inline constexpr char kAlbumExistsQuestion[] = "该相册已经存在，您是�
 inline constexpr char kCannotOverwriteMessage[] = "该相册不能被覆盖，请您重新命名相册";
 inline constexpr char kCannotMakeFolderMessage[] =
     "不能创建相册保存路径，请确定您的相册名不包含非法字符";
+inline constexpr char kNameTooLongMessage[] = "相册名太长，请使用较短的名称";
+inline constexpr char kCannotWriteFolderMessage[] = "不能写入该文件夹，请选择其他文件夹";
 
 // The folder box's default: the application folder's "My Albums".
 QString DefaultAlbumsFolder();
@@ -30,18 +35,22 @@ QString AlbumFolderPath(const QString& folder, const QString& name);
 //  1. an empty (or blank) name: "请为您的相册命名";
 //  2. a name that is not a plain file name (a separator, "..", a drive or a
 //     control character would put the album outside the folder box, or make
-//     step 3 delete some other folder): "不能创建相册保存路径，请确定您的相册名
-//     不包含非法字符";
-//  3. the album folder exists: the question "该相册已经存在，您是否要覆盖已经该相册"
-//     (No by default); No stays. Yes deletes the folder with its content, but
-//     only when it is an album folder (it holds an ".alb" file, or nothing);
-//     when it holds something else, or is still there afterwards:
-//     "该相册不能被覆盖，请您重新命名相册";
-//  4. the folder path is made; when it does not exist afterwards, the message
-//     of step 2.
-// All messages are titled "提示". True when the album folder exists, empty,
-// and the dialog may close.
-bool ConfirmAlbumName(const QString& name, const QString& folder);
+//     a replacement take some other folder): "不能创建相册保存路径，请确定您的
+//     相册名不包含非法字符";
+//  3. a name that makes one of the album's files too long for the file
+//     system (its name, or its whole path): "相册名太长，请使用较短的名称";
+//  4. the album folder exists: the question "该相册已经存在，您是否要覆盖已经该相册"
+//     (No by default); No stays. Yes is taken only for an album folder (it
+//     holds an ".alb" file, or nothing); for anything else:
+//     "该相册不能被覆盖，请您重新命名相册". The old album is not touched here:
+//     the new one replaces it when it is written (NewAlbumFolder::commit);
+//  5. the folder box's path is made and a fresh build folder beside the
+//     album's place; a folder that cannot be written (no permission, a
+//     read-only disk): "不能写入该文件夹，请选择其他文件夹"; any other failure:
+//     the message of step 2.
+// All messages are titled "提示". The build folder where the album is to be
+// made, or null when the dialog stays open.
+std::unique_ptr<NewAlbumFolder> ConfirmAlbumName(const QString& name, const QString& folder);
 
 // The photos a new album needs about: the frame counts (template headers) of
 // the first `pages` template files of the product's spreads, two per spread

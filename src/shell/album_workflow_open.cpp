@@ -1,6 +1,7 @@
 #include "shell/album_workflow_open.h"
 
 #include "jobs/job_commands.h"
+#include "platform/folder_swap.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
 
@@ -27,7 +28,8 @@ bool walk(const QString& folder, std::vector<MyAlbum>& out, const platform::Prog
   }
   for (const QFileInfo& sub :
        dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
-    if (sub.isSymLink()) continue;
+    // An album being built or replaced is not one of the user's albums yet.
+    if (sub.isSymLink() || platform::isFolderSwapName(sub.fileName())) continue;
     if (!walk(sub.filePath(), out, progress)) return false;
   }
   return true;

@@ -97,13 +97,20 @@ CliCommand makeNewCommand() {
       ctx.err << "vtl new: cancelled while the photos were read; nothing was made" << Qt::endl;
       return kCancelledExitCode;
     }
-    if (!ConfirmAlbumName(name, folder)) return 1;
+    const std::unique_ptr<NewAlbumFolder> place = ConfirmAlbumName(name, folder);
+    if (!place) return 1;
     ctx.err << PhotoPrompt(pages, PhotosForPages(*record, pages)) << Qt::endl;
 
+    // Built beside its place; an album it replaces stays until it is written.
+    s.albumFolder = place->buildFolder();
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
     const jobs::JobResult result =
         RunJobOnTerminal(runner, autofill ? jobs::kCreateAlbumAuto : jobs::kCreateAlbum, ctx);
-    if (result.albumWritten) ctx.out << s.albumFilePath() << Qt::endl;
+    if (!result.albumWritten || !place->commit(s)) {
+      ctx.err << "vtl new: the album could not be written; nothing was replaced" << Qt::endl;
+      return 1;
+    }
+    ctx.out << s.albumFilePath() << Qt::endl;
     if (result.outcome == jobs::JobOutcome::Cancelled) {
       ctx.err << "vtl new: cancelled; the album holds what was built" << Qt::endl;
     }

@@ -59,8 +59,9 @@ CliCommand makeAddSpreadCommand() {
     const auto after = ParseIndex(name, QStringLiteral("AFTER"), args[1], lastSpread(s), ctx);
     if (!after) return 1;
     if (*after != s.currentSpread && !editor::SelectSpread(s, *after)) return 1;
-    if (!editor::Addpage(s)) return 1;
-    if (!saveAlbum(s, args[0])) return 1;
+    // The album file lists the new spread before the command says it is there.
+    const auto save = [&](editor::AlbumSession& a) { return saveAlbum(a, args[0]); };
+    if (!editor::Addpage(s, save)) return 1;
     ctx.out << "added spread " << SpreadLabel(s, s.currentSpread) << " as "
             << s.record.Pages[s.currentSpread].PageFile << "; the album has " << s.record.PageCount
             << " spreads\n";
@@ -103,8 +104,9 @@ CliCommand makeDeleteSpreadCommand() {
       const auto k = ParseIndex(name, QStringLiteral("K"), args[1], lastSpread(s), ctx);
       if (!k) return 1;
       const QString pageFile = s.record.Pages[*k].PageFile;
-      if (!editor::Subpage(s, *k)) return 1;
-      if (!saveAlbum(s, args[0])) return 1;
+      // The album file stops listing the spread before its page file goes.
+      const auto save = [&](editor::AlbumSession& a) { return saveAlbum(a, args[0]); };
+      if (!editor::Subpage(s, *k, save)) return 1;
       ctx.out << "deleted spread " << *k << " (" << pageFile << "); the album has "
               << s.record.PageCount << " spreads\n";
       return 0;

@@ -96,12 +96,22 @@ TEST_F(AlbumWorkflowTest, AnExistingAlbumIsOverwrittenOnlyAfterYes) {
   EXPECT_FALSE(ConfirmAlbumName(QStringLiteral("家庭"), albums()));
   EXPECT_TRUE(QFileInfo::exists(folder + "/家庭.alb"));
 
+  // Yes: the old album stays whole until the new one is written beside it
+  // and takes its place.
   prompter.clear();
   prompter.answerQuestions({true});
-  EXPECT_TRUE(ConfirmAlbumName(QStringLiteral("家庭"), albums() + "/"));
+  const std::unique_ptr<NewAlbumFolder> place = ConfirmAlbumName(QStringLiteral("家庭"), albums() + "/");
+  ASSERT_TRUE(place);
   EXPECT_EQ(prompter.shown().size(), 1u);
-  EXPECT_TRUE(QFileInfo(folder).isDir());
-  EXPECT_TRUE(QDir(folder).isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(folder + "/家庭.alb"));
+  EXPECT_EQ(QFileInfo(place->buildFolder()).absolutePath(), QFileInfo(folder).absolutePath());
+  EXPECT_TRUE(QDir(place->buildFolder()).isEmpty());
+  // The listing of My Albums does not show the album being built.
+  album::AlbumRecord building;
+  building.Name = QStringLiteral("家庭");
+  ASSERT_TRUE(album::SaveAlbumFileFromParts(place->buildFolder() + "/家庭.alb", QString(),
+                                            album::BuildAlbumInfoXml(building)));
+  EXPECT_EQ(ListMyAlbums(albums()).size(), 1u);
 }
 
 TEST_F(AlbumWorkflowTest, AFolderThatIsNoAlbumIsNeverDeletedByAnOverwrite) {
@@ -125,8 +135,10 @@ TEST_F(AlbumWorkflowTest, AFolderThatCannotBeMadeIsReported) {
   EXPECT_EQ(prompter.texts(), QStringList({QString::fromUtf8(kCannotMakeFolderMessage)}));
   // A new folder path is made as a whole.
   prompter.clear();
-  EXPECT_TRUE(ConfirmAlbumName(QStringLiteral("新相册"), app.path("deep/er")));
-  EXPECT_TRUE(QFileInfo(app.path("deep/er/新相册")).isDir());
+  const std::unique_ptr<NewAlbumFolder> place = ConfirmAlbumName(QStringLiteral("新相册"), app.path("deep/er"));
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(QFileInfo(place->buildFolder()).isDir());
+  EXPECT_EQ(place->finalFolder(), app.path("deep/er/新相册"));
   EXPECT_TRUE(prompter.texts().isEmpty());
 }
 
