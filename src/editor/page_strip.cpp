@@ -90,12 +90,12 @@ bool SelectSpread(AlbumSession& s, int index) {
   return true;
 }
 
-bool Addpage(AlbumSession& s) {
+bool Addpage(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
   if (!s.isOpen() || !mayAddSpread(s)) return false;
-  return AddSpread(s);
+  return AddSpread(s, saveAlbumFile);
 }
 
-bool Subpage(AlbumSession& s, int k) {
+bool Subpage(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) {
   if (!s.isOpen() || !isValidSpread(s, k)) return false;
   if (k == 0) {
     platform::prompter().info(QStringLiteral("封底和封面不能删除"), kNotice);
@@ -111,7 +111,7 @@ bool Subpage(AlbumSession& s, int k) {
   }
   const QString question = QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k);
   if (!platform::prompter().question(question, kNotice)) return false;
-  return DeleteSpread(s, k);
+  return DeleteSpread(s, k, saveAlbumFile);
 }
 
 bool CanMoveSpread(int from, int to, int spreadCount) {

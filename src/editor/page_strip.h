@@ -4,6 +4,7 @@
 // messages, reordering, captions, thumbnail colours and the add-pages dialog.
 // The strip window only shows this.
 #include "editor/album_session.h"
+#include "editor/spreads.h"
 
 #include <QList>
 #include <QString>
@@ -33,14 +34,16 @@ bool SelectSpread(AlbumSession& s, int index);
 
 // "Addpage": "相册页数已经达到最大数量" when PageCount >= MaxPage (tested first),
 // "封面和扉页之间不能加页" on the cover spread, otherwise AddSpread. Messages are
-// titled "提示". True when a spread was added.
-bool Addpage(AlbumSession& s);
+// titled "提示". True when a spread was added (and, with `saveAlbumFile`,
+// listed by the album file).
+bool Addpage(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile = {});
 
 // "Subpage" on spread k: "封底和封面不能删除" for k = 0, "扉页不能删除" for k = 1,
 // "相册页数已经达到最小数量，不能再删除页面" when PageCount <= MinPage, otherwise
 // the Yes/No question "确定要删除页面 " + (2k - 1) + " 和 " + 2k + " 吗?" and on
-// Yes DeleteSpread(k). All titled "提示". True when the spread was deleted.
-bool Subpage(AlbumSession& s, int k);
+// Yes DeleteSpread(k, saveAlbumFile). All titled "提示". True when the
+// spread was deleted.
+bool Subpage(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile = {});
 
 // Whether dragging spread `from` to stand before spread `to` moves anything
 // (also whether the insertion marker shows): the cover and the flyleaf never

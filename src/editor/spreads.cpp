@@ -92,7 +92,7 @@ void RenumberCaptions(AlbumSession& s) {
   }
 }
 
-bool AddSpread(AlbumSession& s) {
+bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
   const int previous = isValidSpread(s, s.currentSpread) ? s.currentSpread : -1;
   // Leaving an open spread unsaved would lose its edits when the canvas is cleared.
   if (previous >= 0 && !SavePageFile(s, SafePageFilePath(s, previous))) return false;
@@ -107,7 +107,12 @@ bool AddSpread(AlbumSession& s) {
   s.currentSpread = index;
   SetBlankSpread(s);
 
-  if (!SavePageFile(s, SafePageFilePath(s, index))) {
+  const QString page = SafePageFilePath(s, index);
+  const bool pageSaved = SavePageFile(s, page);
+  const bool listed = pageSaved && (!saveAlbumFile || saveAlbumFile(s));
+  if (!listed) {
+    // A page file the album file does not list would only be clutter.
+    if (pageSaved && !page.isEmpty()) QFile::remove(page);
     // A spread without a page file would end the album when it is next opened.
     s.record.Pages.erase(s.record.Pages.begin() + index);
     syncPageCount(s);
@@ -123,23 +128,37 @@ bool AddSpread(AlbumSession& s) {
   return true;
 }
 
-bool DeleteSpread(AlbumSession& s, int k) {
+bool DeleteSpread(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) {
   if (!isValidSpread(s, k)) return false;
   const QString path = SafePageFilePath(s, k);
-  if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
+  const int current = s.currentSpread;
+  const album::SpreadEntry entry = s.record.Pages[k];
+  const bool hasStripItem = k < static_cast<int>(s.strip.size());
+  const StripItem item = hasStripItem ? s.strip[k] : StripItem();
 
   s.record.Pages.erase(s.record.Pages.begin() + k);
   syncPageCount(s);
-  if (k < static_cast<int>(s.strip.size())) s.strip.erase(s.strip.begin() + k);
+  if (hasStripItem) s.strip.erase(s.strip.begin() + k);
   RenumberCaptions(s);
-
-  // The deleted spread is not saved (its file is gone, and its index now
-  // names the next spread); a spread above it moves down with its entry.
+  // The deleted spread is not saved (its index now names the next spread); a
+  // spread above it moves down with its entry.
   if (s.currentSpread == k) {
     s.currentSpread = -1;
   } else if (s.currentSpread > k) {
     --s.currentSpread;
   }
+
+  if (saveAlbumFile && !saveAlbumFile(s)) {
+    s.record.Pages.insert(s.record.Pages.begin() + k, entry);
+    syncPageCount(s);
+    if (hasStripItem) s.strip.insert(s.strip.begin() + k, item);
+    RenumberCaptions(s);
+    s.currentSpread = current;
+    return false;
+  }
+  // No album file lists the spread any more: its page may go.
+  if (!path.isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
+
   if (s.record.Pages.empty()) {
     SetBlankSpread(s);
     return true;

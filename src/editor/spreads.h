@@ -23,16 +23,26 @@ QString SafePageFilePath(const AlbumSession& s, int spread);
 // Renews every strip caption from its index ("封底 | 封面", "扉页 | 2", ...).
 void RenumberCaptions(AlbumSession& s);
 
+// The caller's writer of the album file, run where a change of the spread list
+// must reach the disk in a safe order; may be empty (the album file is then
+// written later, by the caller).
+using SaveAlbumFileFn = std::function<bool(AlbumSession&)>;
+
 // Saves the open spread, then puts a blank spread after it (or at the end when
 // none is open) under the next free page file, saves it, gives it a strip
-// item and makes it current. False, with the album as it was, when a save
-// fails (the save reports it).
-bool AddSpread(AlbumSession& s);
+// item and makes it current; then `saveAlbumFile` lists it. False, with the
+// album as it was, when a save fails (the save reports it): a page file the
+// album file does not list is removed again.
+bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile = {});
 
-// Removes spread k: its page file, its entry and its strip item. The spread
-// now at k, or the new last one, is selected and opened; the open spread is
-// saved first unless it is the one deleted. False for an index out of range.
-bool DeleteSpread(AlbumSession& s, int k);
+// Removes spread k: its entry and its strip item, then `saveAlbumFile` writes
+// the album file that no longer lists it, and only then its page file goes
+// (a kill in between leaves a page file nobody lists, never a listed spread
+// without its page). The spread now at k, or the new last one, is selected
+// and opened; the open spread is saved first unless it is the one deleted.
+// False for an index out of range, and when the album file cannot be
+// written (the spread then stays, with its page file).
+bool DeleteSpread(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile = {});
 
 // Progress and cancel of a long build, reported by the builder.
 using BuildProgress = platform::Progress;
