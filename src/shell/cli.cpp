@@ -91,7 +91,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (args.removeAll(QLatin1String("--json")) > 0) ctx.json = true;
     ConsolePrompter prompter(err, assumeYes, isatty(STDIN_FILENO) != 0);
     platform::setPrompter(&prompter);
-    const int code = command.run(args, ctx);
+    ConsolePrompter::resetErrorsShown();
+    int code = command.run(args, ctx);
+    // A command that printed an error did not do everything it was asked.
+    if (code == 0 && ConsolePrompter::errorsShown() > 0) code = kPartialExitCode;
     platform::setPrompter(nullptr);
     out.flush();
     err.flush();

@@ -11,6 +11,14 @@
 
 namespace vtl::shell {
 
+// Exit codes of `vtl`: 0 when everything asked for was done; 1 when the
+// command could not do its job; 2 for bad usage; 3 when it did part of it and
+// said which part it could not do (photos not copied, spreads not rendered);
+// 130 after Ctrl-C.
+inline constexpr int kFailedExitCode = 1;
+inline constexpr int kUsageExitCode = 2;
+inline constexpr int kPartialExitCode = 3;
+
 struct CliContext {
   QTextStream& out;
   QTextStream& err;

@@ -5,12 +5,16 @@
 #include "editor/album_save.h"
 #include "editor/page_file.h"
 #include "editor/spreads.h"
+#include "shell/cli_job.h"
 
 namespace vtl::shell {
 
 bool OpenAlbumForCommand(const QString& command, const QString& path, editor::AlbumSession& s,
                          CliContext& ctx) {
-  if (editor::ReadAlbum(s, path, nullptr)) return true;
+  if (editor::ReadAlbum(s, path, nullptr)) {
+    ReportOrphanPageFiles(command, s, ctx);
+    return true;
+  }
   ctx.err << "vtl " << command << ": " << path << ": "
           << (album::IsAlbumFile(path) ? "its album document cannot be read" : "not an album file")
           << Qt::endl;

@@ -1,6 +1,7 @@
 #include "shell/cli_job.h"
 
 #include "album/album_file.h"
+#include "editor/album_tidy.h"
 #include "jobs/job_commands.h"
 #include "jobs/photo_load.h"
 #include "platform/prompter.h"
@@ -68,7 +69,15 @@ int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& r
     ctx.err << "vtl " << command << ": cancelled while the album was opened" << Qt::endl;
     return kCancelledExitCode;
   }
+  ReportOrphanPageFiles(command, runner.session(), ctx);
   return 0;
+}
+
+void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s, CliContext& ctx) {
+  const QStringList orphans = editor::OrphanPageFiles(s);
+  if (orphans.isEmpty()) return;
+  ctx.err << "vtl " << command << ": page files that no spread lists (kept): "
+          << orphans.join(QStringLiteral(", ")) << Qt::endl;
 }
 
 bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,

@@ -33,6 +33,10 @@ QStringList PhotoFilesOf(const QStringList& args, QStringList& missing);
 int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
                   CliContext& ctx);
 
+// Names, in one line on stderr, the page files of the album's page folder
+// that no spread lists (left by an add that did not finish); they are kept.
+void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s, CliContext& ctx);
+
 // Loads `photos` into the selection (the photo-loading step), with progress;
 // problems are shown through the prompter. False when Ctrl-C stopped it (the
 // photos read so far stay listed).

@@ -4,6 +4,7 @@
 #include "platform/path_text.h"
 #include "shell/cli.h"
 #include "shell/cli_job.h"
+#include "shell/console_prompter.h"
 
 #include <QSet>
 
@@ -33,7 +34,10 @@ int addPhotos(const QString& albumFile, const QStringList& photoArgs, CliContext
     return kCancelledExitCode;
   }
   const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kCopyPicture, ctx);
-  ctx.out << "added " << (s.pool.store.size() - before) << "; " << s.pool.panelCounter << Qt::endl;
+  const size_t added = s.pool.store.size() - before;
+  ctx.out << "added " << added << "; " << s.pool.panelCounter << Qt::endl;
+  // Photos that could not be stored were listed; with none stored, nothing was done.
+  if (added == 0 && ConsolePrompter::errorsShown() > 0) return kFailedExitCode;
   return ExitCodeOf(result);
 }
 
@@ -75,6 +79,7 @@ int clearPhotos(const QString& albumFile, CliContext& ctx) {
   if (const int code = OpenAlbumJob(QStringLiteral("photos clear"), albumFile, runner, ctx)) return code;
   const int removed = editor::ClearUnusedPhotos(s);
   ctx.out << "removed " << removed << "; " << s.pool.panelCounter << Qt::endl;
+  if (removed == 0 && ConsolePrompter::errorsShown() > 0) return kFailedExitCode;
   return 0;
 }
 

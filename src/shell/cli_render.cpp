@@ -29,7 +29,8 @@ CliCommand makeRenderCommand() {
       "print: at the album's display scale (output pixels per canvas pixel) with every photo\n"
       "prepared again from the album's image folder at full resolution.\n"
       "The album is not changed. Progress is printed on stderr; a spread whose page file\n"
-      "cannot be read is skipped with one line on stderr and the command ends with exit code 1.");
+      "cannot be read is skipped with one line on stderr; the command then ends with exit code\n"
+      "3 (1 when no spread could be rendered).");
   c.run = [](const QStringList& args, CliContext& ctx) {
     QString album;
     QString out;
@@ -90,7 +91,8 @@ CliCommand makeRenderCommand() {
       ctx.err << "[" << (i + 1) << "/" << count << "] " << name << " " << picture.width() << "x"
               << picture.height() << Qt::endl;
     }
-    return failures ? 1 : 0;
+    if (failures == 0) return 0;
+    return failures == count ? kFailedExitCode : kPartialExitCode;
   };
   return c;
 }

@@ -1,15 +1,27 @@
 #include "shell/console_prompter.h"
 
+#include <atomic>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
 namespace vtl::shell {
 
+namespace {
+
+std::atomic<int> errorCount{0};
+
+}  // namespace
+
+int ConsolePrompter::errorsShown() { return errorCount.load(); }
+
+void ConsolePrompter::resetErrorsShown() { errorCount.store(0); }
+
 ConsolePrompter::ConsolePrompter(QTextStream& err, bool assumeYes, bool interactive)
     : m_err(err), m_assumeYes(assumeYes), m_interactive(interactive) {}
 
 void ConsolePrompter::info(const QString& text, const QString& title) {
+  if (title == QLatin1String("错误")) errorCount.fetch_add(1);
   m_err << "[" << title << "] " << text << Qt::endl;
 }
 

@@ -16,6 +16,11 @@ class ConsolePrompter : public platform::Prompter {
   QString chooseFile(const QString& title, const QString& filter,
                      const QString& startFolder) override;
 
+  // Error messages (titled "错误") shown by every terminal prompter since the
+  // last reset: a command that printed one has not done all it was asked.
+  static int errorsShown();
+  static void resetErrorsShown();
+
  private:
   QTextStream& m_err;
   bool m_assumeYes;

@@ -129,7 +129,7 @@ expect_code 1 "render --size huge"
 expect_one_error_line "render --size huge"
 echo "damaged" >"$PAGES/2.pag"
 run render "$ALBUM" --out "$WORK/damaged"
-expect_code 1 "render with a damaged page file"
+expect_code 3 "render with a damaged page file: the others are rendered"
 expect_err "spread 1 (page\\2.pag)" "render with a damaged page file"
 [ -f "$WORK/damaged/spread-00.jpg" ] && [ -f "$WORK/damaged/spread-02.jpg" ] ||
   fail "render with a damaged page file skipped more than that spread"
