@@ -63,10 +63,14 @@ bool SaveAlbumFileFromParts(const QString& path, const QString& thumbnailFile,
   platform::appendInt32(head, static_cast<qint32>(thumbnail.size()));
   QByteArray middle;
   platform::appendInt32(middle, static_cast<qint32>(document.size()));
-  return platform::replaceFileAtomically(path, [&](QIODevice& out) {
-    return out.write(head) == head.size() && out.write(thumbnail) == thumbnail.size() &&
-           out.write(middle) == middle.size() && out.write(document) == document.size();
-  });
+  const qint64 size = head.size() + thumbnail.size() + middle.size() + document.size();
+  return platform::replaceFileAtomically(
+      path,
+      [&](QIODevice& out) {
+        return out.write(head) == head.size() && out.write(thumbnail) == thumbnail.size() &&
+               out.write(middle) == middle.size() && out.write(document) == document.size();
+      },
+      size);
 }
 
 bool IsAlbumFile(const QString& path) {

@@ -28,11 +28,16 @@ std::optional<std::int32_t> previewSize(BinaryReader& reader) {
 
 bool WritePageFile(const QString& path, const QByteArray& previewJpeg,
                    const QByteArray& layerStream) {
-  return platform::replaceFileAtomically(path, [&](QIODevice& out) {
-    const QByteArray magic(kPageFileMagic);
-    return out.write(magic) == magic.size() && templates::writeSizedSection(out, previewJpeg) &&
-           templates::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
-  });
+  const QByteArray magic(kPageFileMagic);
+  // Two sections, each behind its 32-bit size.
+  const qint64 size = magic.size() + 4 + previewJpeg.size() + 4 + layerStream.size();
+  return platform::replaceFileAtomically(
+      path,
+      [&](QIODevice& out) {
+        return out.write(magic) == magic.size() && templates::writeSizedSection(out, previewJpeg) &&
+               templates::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
+      },
+      size);
 }
 
 bool ReadPagePreview(const QString& path, QByteArray& bytes) {

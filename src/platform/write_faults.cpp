@@ -11,6 +11,7 @@ constexpr int kSteps = static_cast<int>(WriteStep::SyncFolder) + 1;
 struct Fault {
   std::atomic<int> remaining{0};  // calls left before the failing one; 0 = none armed
   std::atomic<int> error{0};
+  std::atomic<int> calls{0};
 };
 
 std::array<Fault, kSteps>& faults() {
@@ -18,7 +19,7 @@ std::array<Fault, kSteps>& faults() {
   return table;
 }
 
-// Writes are common and faults are rare: one flag keeps the normal path to a load.
+// Writes are common and faults are rare: one flag keeps the normal path cheap.
 std::atomic<bool> anyArmed{false};
 
 }  // namespace
@@ -31,13 +32,17 @@ void injectWriteFault(WriteStep step, int nth, int error) {
 }
 
 void clearWriteFaults() {
-  for (Fault& f : faults()) f.remaining.store(0);
+  for (Fault& f : faults()) {
+    f.remaining.store(0);
+    f.calls.store(0);
+  }
   anyArmed.store(false);
 }
 
 bool writeFaultHits(WriteStep step) {
-  if (!anyArmed.load(std::memory_order_relaxed)) return false;
   Fault& f = faults()[static_cast<int>(step)];
+  f.calls.fetch_add(1, std::memory_order_relaxed);
+  if (!anyArmed.load(std::memory_order_relaxed)) return false;
   int left = f.remaining.load();
   while (left > 0) {
     if (f.remaining.compare_exchange_weak(left, left - 1)) {
@@ -48,5 +53,7 @@ bool writeFaultHits(WriteStep step) {
   }
   return false;
 }
+
+int writeStepCalls(WriteStep step) { return faults()[static_cast<int>(step)].calls.load(); }
 
 }  // namespace vtl::platform

@@ -24,6 +24,10 @@ void injectWriteFault(WriteStep step, int nth, int error = EIO);
 void clearWriteFaults();
 
 // For the writer: true (errno set) when this call of `step` is to fail.
+// Every call is counted.
 bool writeFaultHits(WriteStep step);
+
+// How often `step` was called since the last clearWriteFaults().
+int writeStepCalls(WriteStep step);
 
 }  // namespace vtl::platform

@@ -56,10 +56,14 @@ bool WriteTemplateFile(const QString& path, const TemplateHeader& header, const 
   appendInt32(head, header.frameCount);
   appendInt32(head, 0);
   appendInt32(head, 0);
-  return platform::replaceFileAtomically(path, [&](QIODevice& out) {
-    return writeAll(out, head.constData(), head.size()) && writeSizedSection(out, preview) &&
-           writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
-  });
+  const qint64 size = head.size() + 4 + preview.size() + 4 + layerStream.size();
+  return platform::replaceFileAtomically(
+      path,
+      [&](QIODevice& out) {
+        return writeAll(out, head.constData(), head.size()) && writeSizedSection(out, preview) &&
+               writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
+      },
+      size);
 }
 
 }  // namespace vtl::templates

@@ -156,6 +156,50 @@ TEST_F(SpreadsTest, DeleteSpreadOpensTheSpreadNowAtItsPlaceOrTheNewLast) {
   }
 }
 
+TEST_F(SpreadsTest, TheAlbumFileStopsListingASpreadBeforeItsPageGoes) {
+  AlbumFixture album({.spreads = 5, .currentSpread = 4});
+  AlbumSession& s = album.session;
+  const QString deletedFile = s.pageFilePath(2);
+  QStringList listedWhenSaved;
+  bool pageThereWhenSaved = false;
+  ASSERT_TRUE(DeleteSpread(s, 2, [&](AlbumSession& a) {
+    listedWhenSaved = pageFiles(a);
+    pageThereWhenSaved = QFileInfo::exists(deletedFile);
+    return true;
+  }));
+  EXPECT_TRUE(pageThereWhenSaved);
+  EXPECT_FALSE(listedWhenSaved.contains(QStringLiteral("page\\3.pag")));
+  EXPECT_FALSE(QFileInfo::exists(deletedFile));
+
+  // An album file that cannot be written: the spread stays, page and all.
+  const auto pages = s.record.Pages;
+  const int current = s.currentSpread;
+  EXPECT_FALSE(DeleteSpread(s, 2, [](AlbumSession&) { return false; }));
+  EXPECT_EQ(s.record.Pages, pages);
+  EXPECT_EQ(s.record.PageCount, 4);
+  EXPECT_EQ(s.strip.size(), 4u);
+  EXPECT_EQ(s.currentSpread, current);
+  EXPECT_EQ(captions(s), QStringList({"封底 | 封面", "扉页 | 2", "3 | 4", "5 | 6"}));
+  EXPECT_TRUE(QFileInfo::exists(s.pageFilePath(2)));
+}
+
+TEST_F(SpreadsTest, AnAddedSpreadTheAlbumFileCannotListLeavesNoPageBehind) {
+  AlbumFixture album({.spreads = 3, .currentSpread = 1});
+  AlbumSession& s = album.session;
+  const QStringList listed = pageFiles(s);
+  const QStringList before = QDir(s.pageFolder()).entryList(QDir::Files, QDir::Name);
+  bool newPageWritten = false;
+  EXPECT_FALSE(AddSpread(s, [&](AlbumSession& a) {
+    newPageWritten = QFileInfo::exists(a.pageFilePath(a.currentSpread));
+    return false;
+  }));
+  EXPECT_TRUE(newPageWritten);
+  EXPECT_EQ(QDir(s.pageFolder()).entryList(QDir::Files, QDir::Name), before);
+  EXPECT_EQ(pageFiles(s), listed);
+  EXPECT_EQ(s.strip.size(), 3u);
+  EXPECT_EQ(s.currentSpread, 1);
+}
+
 TEST_F(SpreadsTest, PageFileNamesOutsideTheAlbumFolderAreNeverTouched) {
   AlbumFixture album({.spreads = 4, .currentSpread = -1});
   AlbumSession& s = album.session;
