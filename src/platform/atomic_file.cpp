@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_mode.h"
 #include "platform/write_faults.h"
 
 #include <QFile>
@@ -88,22 +89,6 @@ class TempFileDevice : public QIODevice {
   qint64 m_written = 0;
   QByteArray m_buffer;
 };
-
-// The mode a new file gets from open(2): 0666 less the process's umask, read
-// without changing it (umask(2) would race with other threads).
-mode_t newFileMode() {
-  static const mode_t mode = [] {
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-      for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("Umask:")) mask = static_cast<mode_t>(line.mid(6).trimmed().toUInt(nullptr, 8));
-      }
-    }
-    return static_cast<mode_t>(0666 & ~mask);
-  }();
-  return mode;
-}
 
 // Reserves `size` bytes for the file without changing its length; where the
 // file system cannot, at least checks that they are free.

@@ -1,5 +1,6 @@
 #include "platform/folder_swap.h"
 
+#include "platform/file_mode.h"
 #include "platform/stale_files.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -34,6 +36,8 @@ QString makeSibling(const QString& finalFolder, const char* kind, int* error) {
     if (error) *error = errno;
     return {};
   }
+  // mkdtemp makes it the owner's alone; the album folder it becomes is not.
+  ::chmod(name.constData(), newFolderMode());
   return QFile::decodeName(name);
 }
 

@@ -21,7 +21,7 @@ ConsolePrompter::ConsolePrompter(QTextStream& err, bool assumeYes, bool interact
     : m_err(err), m_assumeYes(assumeYes), m_interactive(interactive) {}
 
 void ConsolePrompter::info(const QString& text, const QString& title) {
-  if (title == QLatin1String("错误")) errorCount.fetch_add(1);
+  if (title == QStringLiteral("错误")) errorCount.fetch_add(1);
   m_err << "[" << title << "] " << text << Qt::endl;
 }
 

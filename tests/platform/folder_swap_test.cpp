@@ -1,5 +1,7 @@
 #include "platform/folder_swap.h"
 
+#include "platform/file_mode.h"
+
 #include "support/file_age.h"
 #include "support/test_folder.h"
 
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace vtl::platform {
 namespace {
@@ -25,6 +29,8 @@ TEST(FolderSwap, TheNewFolderTakesThePlaceAndTheOldOneGoesLast) {
   ASSERT_FALSE(build.isEmpty());
   EXPECT_TRUE(isFolderSwapName(QFileInfo(build).fileName()));
   EXPECT_EQ(QFileInfo(build).absolutePath(), QFileInfo(place).absolutePath());
+  // Not the owner's alone, as a temporary folder would be: it becomes the album.
+  EXPECT_EQ(QFileInfo(build).permission(QFileDevice::ExeOther), !(processUmask() & S_IXOTH));
   QFile file(build + QStringLiteral("/T.alb"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new album") == 9);
   file.close();
