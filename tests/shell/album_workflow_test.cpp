@@ -67,6 +67,9 @@ TEST_F(AlbumWorkflowTest, ANameIsRefusedWithTheFirstMessageThatApplies) {
       {app.path("outside"), illegal},  // an absolute path
       {"C:trip", illegal},
       {QStringLiteral("tab\there"), illegal},
+      // name + ".alb" longer than a file name may be, in bytes of the file system
+      {QString(252, QLatin1Char('n')), QString::fromUtf8(kNameTooLongMessage)},
+      {QString(84, QChar(0x957F)), QString::fromUtf8(kNameTooLongMessage)},
   };
   for (const Case& c : cases) {
     prompter.clear();
