@@ -47,8 +47,9 @@ bool isReplaceableAlbumFolder(const QString& folder) {
 // album file: a page file ("page/" + "10000.pag") and a temporary file of the
 // writer beside it (".vtl" + process id + "~XXXXXX.tmp").
 constexpr int kLongestInnerPath = 5 + 25;
-// The build folder of a new album beside its place.
-constexpr int kLongestBuildFolderName = 24;
+// The build folder of a new album beside its place (".vtl" + process id +
+// "-new~XXXXXX").
+constexpr int kLongestBuildFolderName = 25;
 
 qint64 nativeLength(const QString& text) { return QFile::encodeName(text).size(); }
 
