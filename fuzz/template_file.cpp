@@ -1,9 +1,11 @@
-// Every template reader on one input, into memory and into a file, plus the
-// listing of a folder that holds the input as a template.
+// Every template reader on one input, into memory and into a file, the whole
+// read before applying, plus the listing of a folder that holds the input as a
+// template.
 #include "fuzz_support.h"
 #include "template/template_file.h"
 #include "template/template_inspect.h"
 #include "template/template_listing.h"
+#include "template/template_load.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (loadable && stream.mid(13) != layers.mid(13)) std::abort();
 
   QString error;
-  if (!DescribeTemplateFile(path, &error) && error.isEmpty()) std::abort();
+  const bool described = DescribeTemplateFile(path, &error).has_value();
+  if (!described && error.isEmpty()) std::abort();
+
+  // Applying reads the template whole: what inspect refuses is never loaded.
+  const LoadedTemplate whole = LoadTemplate(path);
+  const bool loaded = whole.state == TemplateLoadState::Loaded;
+  if (loaded && !described) std::abort();
+  if (hasHeader && whole.state == TemplateLoadState::NotATemplate) std::abort();
+  if (whole.layers.has_value() != (loaded && loadable)) std::abort();
 
   // The listing reads the same file from a folder of its own.
   static const QString folder = [] {

@@ -1,12 +1,17 @@
 #include "editor/album_check.h"
 
+#include "canvas/photo_decode_ahead.h"
+#include "editor/album_open.h"
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
+#include "editor/spreads.h"
 #include "editor/used_files.h"
 #include "platform/stored_path.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -38,6 +43,35 @@ bool hasMissingPhoto(const AlbumSession& s, const QString& usedFiles) {
   return false;
 }
 
+// What reading a spread's page file found.
+struct PageReading {
+  bool readable = true;
+  QString checkText;  // of the page read, when it was asked for
+};
+
+// Reads the page file of every spread but the open one as opening it would,
+// in parallel (a page decode is the costly part of the check), results in
+// spread order. A spread whose text says its page was unreadable also gets
+// the text of the page read, so that a page readable again clears it.
+std::vector<PageReading> readPages(const AlbumSession& s, int count) {
+  const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
+  QList<int> spreads;
+  for (int k = 0; k < count; ++k) spreads << k;
+  const auto read = [&](int k) {
+    PageReading reading;
+    if (k == s.currentSpread) return reading;
+    const std::optional<canvas::LayeredImage> page = ReadPageFile(SafePageFilePath(s, k));
+    reading.readable = page.has_value();
+    if (page && s.record.Pages[k].CheckResult == damaged) {
+      reading.checkText = ComputeCheckResult(*page, k);
+    }
+    return reading;
+  };
+  const QList<PageReading> readings =
+      QtConcurrent::blockingMapped<QList<PageReading>>(&canvas::photoDecodePool(), spreads, read);
+  return {readings.begin(), readings.end()};
+}
+
 }  // namespace
 
 QString AlbumCheckHeader() {
@@ -46,14 +80,22 @@ QString AlbumCheckHeader() {
 
 AlbumCheck CheckAlbum(AlbumSession& s) {
   AlbumCheck check;
+  const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
   const int count = std::min(std::max(0, s.record.PageCount), static_cast<int>(s.record.Pages.size()));
   if (s.currentSpread >= 0 && s.currentSpread < count) {
     album::SpreadEntry& open = s.record.Pages[s.currentSpread];
     open.UsedFiles = UsedFilesOfCanvas(s.canvas);
-    open.CheckResult = ComputeCheckResult(s);
+    // A blank canvas shown for a page that could not be read is no blank page.
+    open.CheckResult = s.currentPageUnreadable ? damaged : ComputeCheckResult(s);
   }
+  const std::vector<PageReading> pages = readPages(s, count);
   for (int k = 0; k < count; ++k) {
     album::SpreadEntry& entry = s.record.Pages[k];
+    if (!pages[k].readable) {
+      entry.CheckResult = damaged;
+    } else if (!pages[k].checkText.isEmpty()) {
+      entry.CheckResult = pages[k].checkText;
+    }
     QString text = withoutMissingPhoto(entry.CheckResult);
     if (hasMissingPhoto(s, entry.UsedFiles)) {
       const QString missing = QString::fromUtf8(kMissingPhotoCheck);

@@ -27,12 +27,18 @@ struct AlbumCheck {
   std::vector<AlbumCheckRow> rows;
 };
 
-// Checks every spread k from 0 to PageCount - 1: when a name of its used-photo
-// list is not a file in the image folder, "图片不存在" becomes its check text
-// if that was "OK", else ",图片不存在" is appended (once: a finding from an
-// earlier check is taken back first, so a photo that came back clears it).
-// Each spread not "OK" gives a row. The open spread's list and check text are
-// taken from its canvas first, so edits not yet saved count.
+// Checks every spread k from 0 to PageCount - 1. The page file of each spread
+// but the open one is read as opening the spread reads it (in parallel on the
+// photo decode pool): one that cannot be read gets the check text
+// "页面文件已损坏" (kDamagedPageFileCheck); one that reads again after an
+// earlier check said so gets the text of the page read. Then, when a name of
+// its used-photo list is not a file in the image folder, "图片不存在" becomes
+// its check text if that was "OK", else ",图片不存在" is appended (once: a
+// finding from an earlier check is taken back first, so a photo that came
+// back clears it). Each spread not "OK" gives a row, in spread order. The open
+// spread's list and check text are taken from its canvas first, so edits not
+// yet saved count; while its canvas stands for a page file that could not be
+// read (currentPageUnreadable), its check text is "页面文件已损坏".
 AlbumCheck CheckAlbum(AlbumSession& s);
 
 // A click on a row: opens its spread through the page strip (SelectSpread,

@@ -51,6 +51,9 @@ struct AlbumSession {
   QString albumFolder;        // the album's folder, native form, no trailing separator
   int currentSpread = -1;     // the spread on the canvas; -1 when none
   canvas::LayeredImage canvas;        // the spread being edited, two pages wide
+  // The open spread's page file could not be read: the canvas is the blank
+  // spread shown in its place, until the canvas is saved to that page file.
+  bool currentPageUnreadable = false;
   canvas::LayeredImage photoHolding;  // photos kept from frames a template replaced
   int selectedFrame = 0;      // 0 when none
   int selectedSide = 0;       // the page the user works on: 0 left, 1 right

@@ -1,16 +1,15 @@
 #include "editor/apply_template.h"
 
-#include "canvas/layer_stream.h"
 #include "editor/frames.h"
 #include "editor/used_files.h"
+#include "platform/prompter.h"
 #include "platform/rounding.h"
-#include "template/template_file.h"
+#include "template/template_load.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 namespace vtl::editor {
 namespace {
@@ -35,17 +34,6 @@ void ForgetRemovedFrame(AlbumSession& s, int removed) {
 int Scaled(int value, double factor) {
   constexpr double kLimit = std::numeric_limits<int>::max() / 2;
   return platform::roundHalfEven(std::clamp(value * factor, -kLimit, kLimit));
-}
-
-// The template's layered image, or nullopt when its layers are not to be
-// loaded: no section, shorter than 14 bytes, a stream that does not decode,
-// or an image without size (nothing to scale from).
-std::optional<canvas::LayeredImage> LoadTemplateLayers(const QString& path) {
-  QByteArray stream;
-  if (!templates::ReadTemplateLayerStream(path, stream)) return std::nullopt;
-  std::optional<canvas::LayeredImage> work = canvas::decodeLayerStream(stream);
-  if (!work || work->width() <= 0 || work->height() <= 0) return std::nullopt;
-  return work;
 }
 
 void CopyTemplateFrames(AlbumSession& s, const canvas::LayeredImage& work, int side) {
@@ -96,15 +84,18 @@ int RemoveFramesOfSide(AlbumSession& s, int side, bool keepPhotos) {
 bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames) {
   if (side != 0 && side != 1) return false;
   if (s.pageWidth() <= 0 || s.pageHeight() <= 0) return false;
-  templates::TemplateHeader header;
-  if (!QFileInfo(templatePath).isFile() || !templates::ReadTemplateHeader(templatePath, header)) {
+  // Read whole before a frame is removed: a damaged template changes nothing.
+  const templates::LoadedTemplate loaded = templates::LoadTemplate(templatePath);
+  if (loaded.state == templates::TemplateLoadState::NotATemplate) return false;
+  if (loaded.state == templates::TemplateLoadState::Damaged) {
+    platform::prompter().info(QString::fromUtf8(kDamagedTemplateMessage) +
+                                  QFileInfo(templatePath).fileName(),
+                              QStringLiteral("错误"));
     return false;
   }
 
   if (!keepFrames && s.canvas.layerCount() >= 2) RemoveFramesOfSide(s, side, true);
-  if (const std::optional<canvas::LayeredImage> work = LoadTemplateLayers(templatePath)) {
-    CopyTemplateFrames(s, *work, side);
-  }
+  if (loaded.layers) CopyTemplateFrames(s, *loaded.layers, side);
 
   if (s.currentSpread >= 0 && s.currentSpread < static_cast<int>(s.record.Pages.size())) {
     // Rebuilt rather than appended to: frames kept on the page would otherwise

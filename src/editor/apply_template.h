@@ -10,6 +10,9 @@ namespace vtl::editor {
 // nothing.
 inline constexpr int kFlyleafSpread = 1;
 
+// Shown, followed by the file name, when a template does not read whole.
+inline constexpr char kDamagedTemplateMessage[] = "模版文件已损坏，不能使用：";
+
 // Removes every frame whose side ("V23") is `side`, walking from the last
 // frame to the first; the selection follows the frames that move down and is
 // cleared when its frame goes. With `keepPhotos`, the content layer of each
@@ -27,9 +30,11 @@ int RemoveFramesOfSide(AlbumSession& s, int side, bool keepPhotos);
 // from the whole canvas, the background becomes white and the tool
 // "MOVELAYER".
 // False, with nothing changed, when `side` is not 0 or 1, the page size is
-// unknown, or the file is missing or not a template. A template whose layers
-// cannot be loaded (missing, shorter than 14 bytes, damaged, or of no size)
-// adds no frames; the frames already removed stay removed.
+// unknown, or the file is missing or not a template. The template is read
+// whole first (templates::LoadTemplate): a damaged one changes nothing either
+// and is reported through the prompter, kDamagedTemplateMessage + its file
+// name, titled "错误". A template without layers (a layers section of size 0
+// or shorter than 14 bytes) only clears the side.
 bool ApplyTemplate(AlbumSession& s, const QString& templatePath, int side, bool keepFrames);
 
 // A template dropped from the template browser onto `side`: applied in place

@@ -74,6 +74,7 @@ void SetBlankSpread(AlbumSession& s) {
   s.canvas.newBlankImage(2 * s.pageWidth(), s.pageHeight());
   s.canvas.setBackgroundColor(QStringLiteral("255,255,255"));
   s.selectedFrame = 0;
+  s.currentPageUnreadable = false;
 }
 
 bool SavePageFile(AlbumSession& s, const QString& target) {
@@ -85,24 +86,32 @@ bool SavePageFile(AlbumSession& s, const QString& target) {
   }
   if (currentSpreadIsValid(s)) {
     s.record.Pages[s.currentSpread].CheckResult = ComputeCheckResult(s);
-    if (s.currentSpread < static_cast<int>(s.strip.size()) &&
-        samePath(target, s.pageFilePath(s.currentSpread))) {
-      s.strip[s.currentSpread].preview = preview;
+    if (samePath(target, s.pageFilePath(s.currentSpread))) {
+      s.currentPageUnreadable = false;
+      if (s.currentSpread < static_cast<int>(s.strip.size())) {
+        s.strip[s.currentSpread].preview = preview;
+      }
     }
   }
   return true;
 }
 
-bool LoadPageFile(AlbumSession& s, const QString& path) {
+std::optional<canvas::LayeredImage> ReadPageFile(const QString& path) {
   QByteArray stream;
-  std::optional<canvas::LayeredImage> image;
-  if (album::ReadPageLayerStream(path, stream)) image = canvas::decodeLayerStream(stream);
+  if (path.isEmpty() || !album::ReadPageLayerStream(path, stream)) return std::nullopt;
+  return canvas::decodeLayerStream(stream);
+}
+
+bool LoadPageFile(AlbumSession& s, const QString& path) {
+  std::optional<canvas::LayeredImage> image = ReadPageFile(path);
   if (!image) {
     SetBlankSpread(s);
+    s.currentPageUnreadable = true;
     return false;
   }
   s.canvas = std::move(*image);
   s.selectedFrame = 0;
+  s.currentPageUnreadable = false;
   canvas::PhotoDecodeAhead ahead;
   for (const auto& [path, size] : ReloadedPhotoDecodes(s)) ahead.add(path, size);
   const int frames = FrameCount(s.canvas);
@@ -131,12 +140,16 @@ std::vector<std::pair<QString, QSize>> ReloadedPhotoDecodes(const AlbumSession& 
 }
 
 QString ComputeCheckResult(const AlbumSession& s) {
+  return ComputeCheckResult(s.canvas, s.currentSpread);
+}
+
+QString ComputeCheckResult(const canvas::LayeredImage& image, int spread) {
   bool leftUsed = false;
   bool rightUsed = false;
   bool blankFrame = false;
-  const int frames = FrameCount(s.canvas);
+  const int frames = FrameCount(image);
   for (int n = 1; n <= frames; ++n) {
-    const FrameRecord record = ReadFrame(s.canvas, n);
+    const FrameRecord record = ReadFrame(image, n);
     if (record.side() == 0) leftUsed = true;
     if (record.side() == 1) rightUsed = true;
     if (record.kind() == kFrameKindPhoto &&
@@ -145,7 +158,7 @@ QString ComputeCheckResult(const AlbumSession& s) {
     }
   }
   // The flyleaf's left page is the inside of the cover: only its right page counts.
-  const bool blankPage = s.currentSpread == 1 ? !rightUsed : !(leftUsed && rightUsed);
+  const bool blankPage = spread == 1 ? !rightUsed : !(leftUsed && rightUsed);
   QString text;
   if (blankFrame) text = QStringLiteral("空白图框");
   if (blankPage) text += QStringLiteral(",空白页面");

@@ -6,6 +6,7 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,11 +26,17 @@ inline constexpr int kLayerJpegQuality = 90;
 // "错误"), leaves the target as it was and returns false.
 bool SavePageFile(AlbumSession& s, const QString& target);
 
+// The spread a page file holds, as stored (no photo is taken again from its
+// file); nothing when the file is missing, not a page file, or its layer
+// stream does not decode. Safe to call from any thread.
+std::optional<canvas::LayeredImage> ReadPageFile(const QString& path);
+
 // Replaces the canvas with the spread in `path` (selection cleared). Each
 // photo frame whose "FILE" photo exists in the image folder gets its photo
 // rendered again from the file; a missing photo keeps the stored pixels. A
-// missing or damaged file leaves a blank white spread of the album's size and
-// returns false. The photos are decoded ahead on the thread pool.
+// missing or damaged file leaves a blank white spread of the album's size,
+// sets currentPageUnreadable and returns false. The photos are decoded ahead
+// on the thread pool.
 bool LoadPageFile(AlbumSession& s, const QString& path);
 
 // The photos LoadPageFile would take again from their files for the spread
@@ -40,8 +47,11 @@ std::vector<std::pair<QString, QSize>> ReloadedPhotoDecodes(const AlbumSession& 
 // photo, then "," + "空白页面" when a page holds no frame (on spread 1 only the
 // right page counts), "OK" when there is no finding.
 QString ComputeCheckResult(const AlbumSession& s);
+// The same for spread `spread` as `image` holds it.
+QString ComputeCheckResult(const canvas::LayeredImage& image, int spread);
 
-// Makes the canvas a blank spread: two pages wide, one page high, white.
+// Makes the canvas a blank spread: two pages wide, one page high, white. It
+// stands for no page file yet, so currentPageUnreadable is cleared.
 void SetBlankSpread(AlbumSession& s);
 
 }  // namespace vtl::editor

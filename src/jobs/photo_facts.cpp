@@ -1,5 +1,6 @@
 #include "jobs/photo_facts.h"
 
+#include "canvas/photo_size_limit.h"
 #include "jobs/photo_exif.h"
 #include "jobs/thumbnail.h"
 
@@ -48,6 +49,12 @@ PhotoFacts ReadPhotoFacts(const QString& path, const PhotoReadOptions& options,
     return facts;
   }
   facts.pixelSize = *size;
+  // Refused from the header: decoding a picture this large for its thumbnail
+  // would be the costly part, and it could never be placed anyway.
+  if (!canvas::isPhotoSizeWithinLimit(*size)) {
+    facts.problem = QStringLiteral("照片太大（%1 x %2 像素）").arg(size->width()).arg(size->height());
+    return facts;
+  }
 
   PhotoExif exif;
   if (options.exif || options.thumbnailBox > 0) {
@@ -58,6 +65,10 @@ PhotoFacts ReadPhotoFacts(const QString& path, const PhotoReadOptions& options,
   if (options.thumbnailBox > 0) {
     if (stopped(stop)) return facts;
     facts.thumbnail = MakeThumbnail(bytes, facts.pixelSize, exif.thumbnail, options.thumbnailBox);
+    if (facts.thumbnail.isNull()) {
+      facts.problem = QStringLiteral("照片数据已损坏");
+      return facts;
+    }
   }
   facts.readable = true;
   return facts;

@@ -17,7 +17,10 @@ struct PhotoReadOptions {
 };
 
 struct PhotoFacts {
-  bool readable = false;  // the file could be read and holds a JPEG
+  // The file could be read and holds a JPEG within the photo size limit
+  // (canvas/photo_size_limit.h) whose thumbnail, when one was asked for,
+  // could be made (from the pixels or the EXIF thumbnail).
+  bool readable = false;
   QString problem;        // why not, for the user
   qint64 byteSize = 0;
   QSize pixelSize;
@@ -26,9 +29,10 @@ struct PhotoFacts {
   QImage thumbnail;       // null when not asked or when the pixels cannot be decoded
 };
 
-// Reads `path` once and derives what `options` ask for. `stop`, when set
-// before the work starts or between its steps, ends it early (the result is
-// then not readable).
+// Reads `path` once and derives what `options` ask for. The pixel size comes
+// from the JPEG header; a photo over the size limit is not read further (no
+// EXIF, no thumbnail). `stop`, when set before the work starts or between its
+// steps, ends it early (the result is then not readable).
 PhotoFacts ReadPhotoFacts(const QString& path, const PhotoReadOptions& options,
                           const std::atomic_bool* stop = nullptr);
 

@@ -4,6 +4,7 @@
 #include "jobs/photo_date.h"
 #include "jobs/photo_facts.h"
 #include "jobs/photo_work_queue.h"
+#include "platform/control_characters.h"
 #include "platform/path_text.h"
 
 namespace vtl::jobs {
@@ -66,13 +67,21 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList&
   const int applied = RunInListOrder<PhotoFacts>(
       int(toRead.size()),
       [&](int k, const std::atomic_bool& stop) {
-        return ReadPhotoFacts(paths[toRead[size_t(k)]], options, &stop);
+        const QString& path = paths[toRead[size_t(k)]];
+        // Such a name would break every list that shows one photo a line.
+        if (platform::HasControlCharacter(platform::FileNameOfPath(path))) {
+          PhotoFacts refused;
+          refused.problem = QStringLiteral("文件名含有控制字符");
+          return refused;
+        }
+        return ReadPhotoFacts(path, options, &stop);
       },
       [&](int k, PhotoFacts&& facts) {
         const QString& path = paths[toRead[size_t(k)]];
         show(toRead[size_t(k)] + 1);
         if (!facts.readable) {
-          result.unreadable << platform::FileNameOfPath(path) + QStringLiteral("：") + facts.problem;
+          result.unreadable << platform::EscapeControlCharacters(platform::FileNameOfPath(path)) +
+                                   QStringLiteral("：") + facts.problem;
           return;
         }
         SelectedPhoto photo;

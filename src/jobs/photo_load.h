@@ -18,7 +18,8 @@ QStringList SplitDialogResult(const QString& result, bool* severalFiles = nullpt
 struct PhotoLoadResult {
   int added = 0;
   int duplicates = 0;       // already listed, skipped
-  QStringList unreadable;   // "file name: reason", not listed
+  QStringList unreadable;   // "file name：reason", not listed; the name escaped
+                            // (platform::EscapeControlCharacters) to stay on its line
   bool cancelled = false;
 
   // The note for the user when some files could not be listed; "" otherwise.
@@ -30,8 +31,11 @@ struct PhotoLoadResult {
 // date text, info line, rotation 0 and thumbnail (of the selection's
 // thumbnail size). The progress caption reads " 正在读取照片,请稍候... （按ESC键可以中止）"
 // + running number + "/" + total. Afterwards the folder of the first file is
-// remembered, the list re-sorted by its order. Files that are missing or are
-// not JPEG photos are not listed but named in the result.
+// remembered, the list re-sorted by its order. Files that are missing, are
+// not JPEG photos, are over the photo size limit (canvas/photo_size_limit.h),
+// cannot be decoded for their thumbnail, or whose names hold control
+// characters are not listed but named in the result: none could be placed,
+// or shown on one line.
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QString& dialogResult,
                                    platform::Progress& progress);
 // The same for paths given one by one (e.g. on a command line); `severalFiles`

@@ -14,8 +14,9 @@ CliCommand makeCheckCommand() {
       "usage: vtl check ALBUM.alb\n\n"
       "Runs the album check. When every spread is OK, exits 0 with nothing on stdout.\n"
       "Otherwise prints the check window's header and one line per spread with a problem\n"
-      "(spread index, caption, check text, tab-separated) and exits 1. The album is not\n"
-      "changed.");
+      "(spread index, caption, check text, tab-separated) and exits 1. Every page file is\n"
+      "read as opening its spread would; one that cannot be read is listed with the check\n"
+      "text \"页面文件已损坏\". The album is not changed.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
       ctx.err << "vtl check: expected ALBUM.alb (see vtl check --help)" << Qt::endl;

@@ -1,5 +1,6 @@
 #include "editor/photo_pool.h"
 #include "jobs/job_workers.h"
+#include "platform/control_characters.h"
 #include "platform/path_text.h"
 #include "shell/cli.h"
 #include "shell/cli_job.h"
@@ -15,7 +16,11 @@ CliCommand makeOpenCommand() {
       "usage: vtl open ALBUM.alb\n\n"
       "Opens the album (job OPENALBUM: the album, then its image folder into the photo\n"
       "pool) and prints its name, folder, spreads and the pool: one line per photo, with\n"
-      "\"used\" or \"unused\", its caption and its file name. The album is not changed.");
+      "\"used\" or \"unused\", its caption and its file name, tab-separated. The album is\n"
+      "not changed.\n"
+      "Names are printed escaped, so that each stays on its line and in its field: a\n"
+      "backslash as \\\\, a newline as \\n, a tab as \\t, any other control character\n"
+      "(below U+0020, and U+007F) as \\xHH.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
       ctx.err << "vtl open: expected ALBUM.alb (see vtl open --help)" << Qt::endl;
@@ -25,13 +30,14 @@ CliCommand makeOpenCommand() {
     jobs::PhotoSelection selection;
     jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
     if (const int code = OpenAlbumJob(QStringLiteral("open"), args[0], runner, ctx)) return code;
-    ctx.out << "name\t" << s.record.Name << "\n"
-            << "folder\t" << s.albumFolder << "\n"
+    const auto escaped = platform::EscapeControlCharacters;
+    ctx.out << "name\t" << escaped(s.record.Name) << "\n"
+            << "folder\t" << escaped(s.albumFolder) << "\n"
             << "spreads\t" << s.record.PageCount << "\n"
             << "photos\t" << s.pool.panelCounter << "\n";
     for (const editor::PoolPhoto& photo : s.pool.store) {
-      ctx.out << (photo.used ? "used" : "unused") << "\t" << photo.caption << "\t"
-              << platform::FileNameOfPath(photo.path) << "\n";
+      ctx.out << (photo.used ? "used" : "unused") << "\t" << escaped(photo.caption) << "\t"
+              << escaped(platform::FileNameOfPath(photo.path)) << "\n";
     }
     return 0;
   };

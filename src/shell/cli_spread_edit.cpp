@@ -10,6 +10,7 @@
 #include "shell/cli.h"
 #include "shell/cli_album.h"
 #include "shell/console_prompter.h"
+#include "template/template_load.h"
 
 #include <QFileInfo>
 
@@ -172,7 +173,10 @@ CliCommand makeApplyTemplateCommand() {
       "the frames there, as dropping it from the template browser does; then saves the spread\n"
       "and the album. TEMPLATE is a template file (.tpt) or the identifier of a template in\n"
       "the application folder's Data/template. The left page of the flyleaf spread (1) takes\n"
-      "no template; that, and a file that is not a template, are refused with exit code 1.");
+      "no template; that, and a file that is not a template, are refused with exit code 1.\n"
+      "A damaged template (a section size negative or past the end of the file, or layers\n"
+      "that do not decode) is refused the same way with the message \"模版文件已损坏，不能使用：\"\n"
+      "and the file name; the page and the album are left as they were.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     const QString name = QStringLiteral("apply-template");
     if (args.size() != 4) {
@@ -215,7 +219,10 @@ CliCommand makeApplyTemplateCommand() {
     }
     if (*spread != s.currentSpread && !editor::SelectSpread(s, *spread)) return 1;
     if (!editor::DropTemplate(s, templatePath, side)) {
-      ctx.err << "vtl apply-template: " << args[3] << ": not a template" << Qt::endl;
+      // A damaged template was reported through the prompter already.
+      if (templates::LoadTemplate(templatePath).state != templates::TemplateLoadState::Damaged) {
+        ctx.err << "vtl apply-template: " << args[3] << ": not a template" << Qt::endl;
+      }
       return 1;
     }
     if (!SaveOpenAlbum(name, s, args[0], ctx)) return 1;

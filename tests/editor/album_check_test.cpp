@@ -1,8 +1,13 @@
 #include "editor/album_check.h"
 
+#include "album/page_file_container.h"
+#include "canvas/layer_stream_signature.h"
+#include "editor/album_open.h"
 #include "editor/frame_tools.h"
 #include "editor/page_strip.h"
 #include "editor/pool_fixture.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +88,50 @@ TEST_F(AlbumCheckTest, TheOpenSpreadIsCheckedAsTheCanvasShowsIt) {
   EXPECT_FALSE(check.passed);
   expectRows(check, {{"3 | 4", "空白图框", 2}});
   EXPECT_EQ(s.record.Pages[2].UsedFiles, QStringLiteral("*a.jpg*"));
+}
+
+TEST_F(AlbumCheckTest, PageFilesThatCannotBeReadAreDamaged) {
+  s.currentSpread = -1;
+  for (album::SpreadEntry& entry : s.record.Pages) entry.CheckResult = QStringLiteral("OK");
+  QByteArray preview;
+  ASSERT_TRUE(album::ReadPagePreview(s.pageFilePath(2), preview));
+  {
+    QFile half(s.pageFilePath(1));
+    ASSERT_TRUE(half.resize(half.size() / 2));
+  }
+  // The container reads; the layer stream in it does not decode.
+  ASSERT_TRUE(album::WritePageFile(s.pageFilePath(2), preview,
+                                   canvas::layerStreamSignature() + QByteArray("not a stream")));
+  ASSERT_TRUE(QFile::remove(s.pageFilePath(4)));
+
+  const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
+  const AlbumCheck check = CheckAlbum(s);
+  EXPECT_FALSE(check.passed);
+  expectRows(check, {{"扉页 | 2", damaged, 1}, {"3 | 4", damaged, 2}, {"7 | 8", damaged, 4}});
+  EXPECT_EQ(s.record.Pages[4].CheckResult, damaged);
+
+  // Readable again: the spread gets the text of its page (blank here).
+  ASSERT_TRUE(QFile::copy(s.pageFilePath(0), s.pageFilePath(4)));
+  const AlbumCheck again = CheckAlbum(s);
+  expectRows(again, {{"扉页 | 2", damaged, 1}, {"3 | 4", damaged, 2}, {"7 | 8", ",空白页面", 4}});
+}
+
+TEST_F(AlbumCheckTest, TheOpenSpreadWhosePageCouldNotBeReadIsDamagedUntilSaved) {
+  album.writePhoto(QStringLiteral("a.jpg"), QSize(8, 8));
+  for (album::SpreadEntry& entry : s.record.Pages) entry.CheckResult = QStringLiteral("OK");
+  writeSpread(2, {{0, "a.jpg"}, {1, "a.jpg"}});
+  {
+    QFile page(s.pageFilePath(2));
+    ASSERT_TRUE(page.resize(page.size() - 16));
+  }
+  s.currentSpread = 0;
+  ASSERT_FALSE(OpenSpread(s, 2));  // shown blank
+
+  const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
+  expectRows(CheckAlbum(s), {{"3 | 4", damaged, 2}});
+  // Once saved, the blank spread is a readable page like any other.
+  ASSERT_TRUE(SavePageFile(s, s.pageFilePath(2)));
+  expectRows(CheckAlbum(s), {{"3 | 4", ",空白页面", 2}});
 }
 
 TEST_F(AlbumCheckTest, ClickingARowOpensItsSpreadAfterSavingTheOpenOne) {

@@ -4,11 +4,13 @@
 
 #include "canvas/layer_stream.h"
 #include "canvas/layer_stream_signature.h"
+#include "platform/prompter.h"
 #include "support/test_folder.h"
 #include "template/template_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QImage>
 
 using namespace vtl;
@@ -181,7 +183,6 @@ TEST(ApplyTemplate, ATemplateWithoutLoadableLayersOnlyClearsTheSide) {
   } cases[] = {
       {"none", QByteArray()},
       {"13 bytes", QByteArray(13, 'x')},
-      {"damaged", canvas::layerStreamSignature() + QByteArray("not a stream")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +197,54 @@ TEST(ApplyTemplate, ATemplateWithoutLoadableLayersOnlyClearsTheSide) {
     EXPECT_EQ(f.s.photoHolding.layerCount(), 2);
     EXPECT_EQ(f.s.tool, QStringLiteral("MOVELAYER"));
   }
+}
+
+TEST(ApplyTemplate, ADamagedTemplateChangesNothingAndIsReported) {
+  test::TestFolder dir;
+  const QByteArray good = dir.read(QFileInfo(WriteTwoFrameTemplate(dir)).fileName());
+  constexpr qint64 previewSizeAt = 76;
+  const qint64 layersSizeAt = 80 + 7;  // behind the 7-byte preview "preview"
+  ASSERT_EQ(good.mid(80, 7), QByteArray("preview"));
+  const int layersSize = int(good.size() - layersSizeAt - 4);
+  const auto patched = [&good](qint64 offset, int value) {
+    return QByteArray(good).replace(offset, 4, test::le32(value));
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"negative layers size", patched(layersSizeAt, -1823269043)},
+      {"layers size past the end", patched(layersSizeAt, layersSize + 1)},
+      {"cut in the layers", good.left(good.size() / 2)},
+      {"cut in the header", good.left(40)},
+      {"negative preview size", patched(previewSizeAt, -7)},
+      {"preview size past the end", patched(previewSizeAt, int(good.size()))},
+      {"layers that do not decode",
+       good.left(layersSizeAt) + test::le32(25) + canvas::layerStreamSignature() +
+           QByteArray("not a stream")},
+  };
+  platform::ScriptedPrompter prompter;
+  platform::setPrompter(&prompter);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    const QString path = dir.write(QStringLiteral("bad.tpt"), c.bytes);
+    SessionFixture f;
+    f.s.record.Pages[2].UsedFiles = QStringLiteral("*old.jpg**left.jpg*");
+    f.s.selectedFrame = f.rightPhoto;
+    const QByteArray before = canvas::encodeLayerStream(f.s.canvas);
+
+    for (int side : {0, 1}) EXPECT_FALSE(DropTemplate(f.s, path, side));
+    EXPECT_EQ(canvas::encodeLayerStream(f.s.canvas), before);
+    EXPECT_EQ(f.s.photoHolding.layerCount(), 1);
+    EXPECT_EQ(f.s.record.Pages[2].UsedFiles, QStringLiteral("*old.jpg**left.jpg*"));
+    EXPECT_EQ(f.s.selectedFrame, f.rightPhoto);
+    EXPECT_TRUE(f.s.tool.isEmpty());
+    ASSERT_EQ(prompter.shown().size(), 2u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("模版文件已损坏，不能使用：bad.tpt"));
+    EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("错误"));
+  }
+  platform::setPrompter(nullptr);
 }
 
 TEST(ApplyTemplate, RefusedWithoutChangeForMissingFilesNonTemplatesAndBadArguments) {

@@ -43,6 +43,11 @@ QByteArray PhotoBytes(const PhotoSpec& spec);
 // Writes PhotoBytes(spec) to `path` (folders created); the path, "" on failure.
 QString WritePhotoFile(const QString& path, const PhotoSpec& spec);
 
+// `jpeg` with its frame header (SOF) patched to claim `size`, the rest as it
+// was: a small file whose header says it is a huge picture. Empty when no
+// frame header is found.
+QByteArray WithClaimedSize(QByteArray jpeg, QSize size);
+
 // A picture whose quarters are red, green, blue and white (top left, top
 // right, bottom left, bottom right), so turns and crops show.
 QImage QuarterPicture(QSize size);

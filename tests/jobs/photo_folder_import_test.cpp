@@ -1,3 +1,4 @@
+#include "canvas/photo_decoder.h"
 #include "jobs/photo_copy.h"
 #include "jobs/photo_folder_import.h"
 #include "jobs/photo_load.h"
@@ -5,6 +6,7 @@
 #include "support/album_fixture.h"
 #include "support/test_folder.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,23 @@ TEST(ImportFolderToPool, ListsTheJpegsByDateWithCaptionsThumbnailsAndUsedMarks) 
   const FolderImportResult again = ImportFolderToPool(s, s.imageFolder(), false, progress);
   EXPECT_EQ(again.added, 0);
   EXPECT_EQ(s.pool.store.size(), 4u);
+}
+
+TEST(ImportFolderToPool, APhotoOverTheSizeLimitStaysListedAndIsNeverDecoded) {
+  vtl::test::AlbumFixture album;
+  auto& s = album.session;
+  const QByteArray jpeg =
+      vtl::test::PhotoBytes({vtl::test::QuarterPicture(QSize(64, 48)), {}, {}});
+  const QString huge = album.folder.write(
+      "album/image/huge.jpg", vtl::test::WithClaimedSize(jpeg, QSize(60000, 60000)));
+  const qint64 decodes = vtl::canvas::photoCacheStats().decodes;
+
+  RecordingProgress progress;
+  EXPECT_EQ(ImportFolderToPool(s, s.imageFolder(), true, progress).added, 1);
+  ASSERT_EQ(captions(s.pool), QStringList({"huge"}));
+  EXPECT_TRUE(s.pool.store[0].thumbnail.isNull());
+  EXPECT_EQ(vtl::canvas::photoCacheStats().decodes, decodes);
+  EXPECT_TRUE(QFileInfo::exists(huge));
 }
 
 TEST(ImportFolderToPool, CopiedPhotosComeBackInTheOrderTheyWereCopied) {

@@ -1,4 +1,5 @@
 #include "jobs/photo_load.h"
+#include "canvas/photo_decoder.h"
 #include "photo_fixture.h"
 #include "platform/path_text.h"
 #include "support/album_fixture.h"
@@ -157,6 +158,45 @@ TEST(LoadSelectedPhotos, FilesThatAreNotPhotosAreNamedNotListed) {
   EXPECT_TRUE(result.message().contains("notes.jpg"));
   EXPECT_TRUE(result.message().contains("gone.jpg"));
   EXPECT_FALSE(selection.isDuplicate(photos.folder.path("in/gone.jpg")));
+}
+
+TEST(LoadSelectedPhotos, PhotosThatCouldNeverBePlacedOrShownOnALineAreNamedNotListed) {
+  TestFolder folder;
+  const QByteArray jpeg = vtl::test::PhotoBytes({vtl::test::QuarterPicture(QSize(640, 480)), {}, {}});
+  const QByteArray huge = vtl::test::WithClaimedSize(jpeg, QSize(60000, 60000));
+  ASSERT_FALSE(huge.isEmpty());
+  struct Case {
+    QString name;
+    QByteArray bytes;
+    QString listed;  // in the message
+  };
+  const Case cases[] = {
+      {"good.jpg", jpeg, {}},
+      {"huge.jpg", huge, "huge.jpg：照片太大（60000 x 60000 像素）"},
+      {"cut.jpg", jpeg.left(jpeg.size() / 2), "cut.jpg：照片数据已损坏"},
+      {"new\nline.jpg", jpeg, "new\\nline.jpg：文件名含有控制字符"},
+      {"tab\there.jpg", jpeg, "tab\\there.jpg：文件名含有控制字符"},
+      {"notes.jpg", "just text", "notes.jpg：不是 JPEG 照片"},
+  };
+  QString dialog = folder.path();
+  QStringList listed;
+  for (const Case& c : cases) {
+    folder.write(c.name, c.bytes);
+    dialog += NUL + c.name;
+    if (!c.listed.isEmpty()) listed << c.listed;
+  }
+  PhotoSelection selection;
+  RecordingProgress progress;
+  const PhotoLoadResult result = LoadSelectedPhotos(selection, dialog, progress);
+  EXPECT_EQ(result.added, 1);
+  EXPECT_EQ(captions(selection), QStringList({"good.jpg"}));
+  EXPECT_EQ(result.unreadable, listed);
+  EXPECT_EQ(result.message(), "以下文件不是可以读取的 JPEG 照片，未加入列表：\n" + listed.join('\n'));
+
+  // The size is the header's: the huge picture is never decoded.
+  const qint64 decodes = vtl::canvas::photoCacheStats().decodes;
+  EXPECT_EQ(LoadSelectedPhotos(selection, folder.path("huge.jpg"), progress).added, 0);
+  EXPECT_EQ(vtl::canvas::photoCacheStats().decodes, decodes);
 }
 
 TEST(LoadSelectedPhotos, CancelKeepsThePhotosLoadedSoFar) {
