@@ -1,5 +1,7 @@
 #include "editor/photo_pool.h"
 
+#include "canvas/photo_decoder.h"
+#include "canvas/photo_size_limit.h"
 #include "editor/frame_photo.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
@@ -164,6 +166,18 @@ QImage DrawPoolItem(const PoolPhoto& photo, QSize itemSize) {
   return item;
 }
 
+namespace {
+
+// A photo whose header states a size beyond what the program takes in (one
+// put into the image folder by hand) is never decoded to be placed: it could
+// never be, and the decode alone would take gigabytes.
+bool mayBePlaced(const QString& path) {
+  const std::optional<QSize> size = canvas::photoPixelSize(path);
+  return !size || canvas::isPhotoSizeWithinLimit(*size);
+}
+
+}  // namespace
+
 bool AddPhotoToPool(AlbumSession& s, PoolPhoto photo) {
   const QString key = QDir::cleanPath(photo.path);
   for (const PoolPhoto& present : s.pool.store) {
@@ -197,7 +211,7 @@ std::vector<PlannedFramePhoto> PlanEmptyFrames(const AlbumSession& s) {
     if (record.kind() != kFrameKindPhoto || record.number(kFrameHasPhoto) != 0) continue;
     for (; next < s.pool.store.size(); ++next) {
       const QString& path = s.pool.store[next].path;
-      if (usedIn(lists, path)) continue;
+      if (usedIn(lists, path) || !mayBePlaced(path)) continue;
       const QString name = fileNameInImageFolder(s, path);
       if (name.isEmpty()) continue;
       plan.push_back({n, path, FramePhotoDecodeSize(s, n, path)});
@@ -248,7 +262,7 @@ int FillEmptyFrames(AlbumSession& s) {
       record.setNumber(kFrameSkinOpt, s.options.autoSkin ? 1 : 0);
       record.setNumber(kFrameHasPhoto, 1);
       record.setText(kFramePhotoRef, QStringLiteral("FILE=") + name);
-      if (!name.isEmpty()) {
+      if (!name.isEmpty() && mayBePlaced(path)) {
         WriteFrame(s.canvas, n, record);
         if (RenderFramePhoto(s, n, path)) break;
         WriteFrame(s.canvas, n, before);

@@ -4,6 +4,7 @@
 #include "editor/album_tidy.h"
 #include "jobs/job_commands.h"
 #include "jobs/photo_load.h"
+#include "platform/control_characters.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_open.h"
 #include "shell/terminal_progress.h"
@@ -77,7 +78,7 @@ void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s
   const QStringList orphans = editor::OrphanPageFiles(s);
   if (orphans.isEmpty()) return;
   ctx.err << "vtl " << command << ": page files that no spread lists (kept): "
-          << orphans.join(QStringLiteral(", ")) << Qt::endl;
+          << platform::EscapeControlCharacters(orphans.join(QStringLiteral(", "))) << Qt::endl;
 }
 
 bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,

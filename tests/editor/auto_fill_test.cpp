@@ -2,6 +2,7 @@
 
 #include "editor/page_strip.h"
 #include "editor/pool_fixture.h"
+#include "support/jpeg_header.h"
 #include "support/write_fault.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,24 @@ TEST_F(AutoFillTest, SpreadsWithoutAPageFileArePassedOver) {
   EXPECT_FALSE(QFileInfo::exists(s.pageFilePath(2)));
   EXPECT_EQ(framePhotos(saved(3)), QStringList({"p3.jpg"}));
   EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：3/6"));
+}
+
+TEST_F(AutoFillTest, APhotoTooLargeToPlaceIsPassedOver) {
+  addPhotos({"p1.jpg", "p2.jpg", "p3.jpg"});
+  // Put into the image folder by hand: a small file whose header claims 60000 x 60000.
+  QFile file(album.photoPath(QStringLiteral("p2.jpg")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray huge = test::WithClaimedSize(file.readAll(), QSize(60000, 60000));
+  file.close();
+  ASSERT_FALSE(huge.isEmpty());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(huge), huge.size());
+  file.close();
+
+  const AutoFillResult result = AutoFillSpreads(s, nullptr);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(framePhotos(saved(0)), QStringList({"p1.jpg", "p3.jpg"}));
+  EXPECT_FALSE(s.record.Pages[2].UsedFiles.contains(QStringLiteral("p2.jpg")));
 }
 
 TEST_F(AutoFillTest, AFailedSaveStopsTheFillAndIsReported) {

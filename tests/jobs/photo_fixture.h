@@ -1,6 +1,7 @@
 #pragma once
 // Small JPEG photos for the photo-import tests, with the EXIF values cameras
 // write: DateTimeOriginal and an embedded thumbnail.
+#include "support/jpeg_header.h"
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
@@ -42,11 +43,6 @@ QByteArray PhotoBytes(const PhotoSpec& spec);
 
 // Writes PhotoBytes(spec) to `path` (folders created); the path, "" on failure.
 QString WritePhotoFile(const QString& path, const PhotoSpec& spec);
-
-// `jpeg` with its frame header (SOF) patched to claim `size`, the rest as it
-// was: a small file whose header says it is a huge picture. Empty when no
-// frame header is found.
-QByteArray WithClaimedSize(QByteArray jpeg, QSize size);
 
 // A picture whose quarters are red, green, blue and white (top left, top
 // right, bottom left, bottom right), so turns and crops show.
