@@ -72,6 +72,8 @@ kill_loop() {
   done
   total=$((total + kills))
   report="$report $label=$kills"
+  # The loop is bounded by time; on a busy machine fewer kills land, but some must.
+  [ "$kills" -ge 3 ] || fail "$label: only $kills kills landed"
 }
 
 kill_loop "new" "$VTL" --yes new --product 9001 --name T "$WORK/photos"
@@ -80,5 +82,4 @@ kill_loop "add-spread" "$VTL" add-spread "$ALBUM" 3
 kill_loop "move-spread" "$VTL" move-spread "$ALBUM" 3 6
 kill_loop "autofill" "$VTL" autofill "$ALBUM"
 echo "kills:$report (total $total)"
-[ "$total" -ge 50 ] || fail "only $total kills landed"
 finish
