@@ -4,7 +4,6 @@
 #include "editor/frame_photo.h"
 #include "editor/frames.h"
 #include "editor/page_guides.h"
-#include "platform/prompter.h"
 #include "platform/rounding.h"
 #include "platform/stored_path.h"
 
@@ -272,18 +271,24 @@ bool EmptyFrame(AlbumSession& s, int n) {
   return true;
 }
 
-bool DeleteTextItem(AlbumSession& s) {
+platform::Question DeleteTextItemQuestion() {
+  return {QStringLiteral("确定要删除选中文字吗？"), QStringLiteral("删除文字"), false};
+}
+
+bool RemoveSelectedTextItem(AlbumSession& s) {
   const int n = s.selectedFrame;
-  if (n == 0 || !isFrame(s.canvas, n)) return false;
-  if (!platform::prompter().question(QStringLiteral("确定要删除选中文字吗？"),
-                                     QStringLiteral("删除文字"))) {
-    return false;
-  }
-  if (!isTextItem(ReadFrame(s.canvas, n))) return false;
+  if (n == 0 || !isFrame(s.canvas, n) || !isTextItem(ReadFrame(s.canvas, n))) return false;
   RemoveFrame(s.canvas, n);
   s.selectedFrame = 0;
   RefreshPageGuides(s);
   return true;
+}
+
+bool DeleteTextItem(AlbumSession& s) {
+  const int n = s.selectedFrame;
+  if (n == 0 || !isFrame(s.canvas, n)) return false;
+  if (!platform::ask(DeleteTextItemQuestion())) return false;
+  return RemoveSelectedTextItem(s);
 }
 
 bool SetColourOptimisation(AlbumSession& s, int n, bool on) {

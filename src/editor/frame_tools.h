@@ -4,6 +4,7 @@
 // items, emptying a frame, deleting a text item, the colour and skin-tone
 // switches and the double-click. Each operation changes the session's canvas
 // and records; the window only redraws.
+#include "platform/user_decision.h"
 #include "editor/album_session.h"
 
 #include <QPoint>
@@ -72,9 +73,14 @@ bool DragSelectedFrame(AlbumSession& s, int dx, int dy, double zoom);
 // but a photo frame.
 bool EmptyFrame(AlbumSession& s, int n);
 
-// Asks "确定要删除选中文字吗？" ("删除文字", Yes/No) for the selected frame; on
-// Yes, and only for a text item (kind 2 or 5), its three layers go, no frame
-// is selected and the guides are refreshed. True when the item was deleted.
+// The question before the selected text item goes: "确定要删除选中文字吗？"
+// ("删除文字", No by default).
+platform::Question DeleteTextItemQuestion();
+// The selected frame, when it is a text item (kind 2 or 5): its three layers
+// go, no frame is selected and the guides are refreshed. True when deleted.
+bool RemoveSelectedTextItem(AlbumSession& s);
+// For a front end without a facade: when a frame is selected,
+// DeleteTextItemQuestion is asked and on Yes RemoveSelectedTextItem runs.
 // Nothing is asked when no frame is selected.
 bool DeleteTextItem(AlbumSession& s);
 

@@ -4,7 +4,7 @@
 #include "editor/spreads.h"
 #include "platform/app_folders.h"
 #include "platform/ini_file.h"
-#include "platform/prompter.h"
+#include "platform/user_decision.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,17 +21,11 @@ bool isValidSpread(const AlbumSession& s, int index) {
   return index >= 0 && index < static_cast<int>(s.record.Pages.size());
 }
 
-// The checks of "Addpage", with their messages; true when a spread may be added.
+// The checks of "Addpage", their message shown; true when a spread may be added.
 bool mayAddSpread(const AlbumSession& s) {
-  if (s.record.PageCount >= s.record.MaxPage) {
-    platform::prompter().info(QStringLiteral("相册页数已经达到最大数量"), kNotice);
-    return false;
-  }
-  if (s.currentSpread == 0) {
-    platform::prompter().info(QStringLiteral("封面和扉页之间不能加页"), kNotice);
-    return false;
-  }
-  return true;
+  const std::optional<platform::Notice> refusal = AddpageRefusal(s);
+  if (refusal) platform::tell(*refusal);
+  return !refusal;
 }
 
 template <typename T>
@@ -90,6 +84,27 @@ bool SelectSpread(AlbumSession& s, int index) {
   return true;
 }
 
+std::optional<platform::Notice> AddpageRefusal(const AlbumSession& s) {
+  if (s.record.PageCount >= s.record.MaxPage) {
+    return platform::Notice{QStringLiteral("相册页数已经达到最大数量"), kNotice};
+  }
+  if (s.currentSpread == 0) return platform::Notice{QStringLiteral("封面和扉页之间不能加页"), kNotice};
+  return std::nullopt;
+}
+
+std::optional<platform::Notice> SubpageRefusal(const AlbumSession& s, int k) {
+  if (k == 0) return platform::Notice{QStringLiteral("封底和封面不能删除"), kNotice};
+  if (k == 1) return platform::Notice{QStringLiteral("扉页不能删除"), kNotice};
+  if (s.record.PageCount <= s.record.MinPage) {
+    return platform::Notice{QStringLiteral("相册页数已经达到最小数量，不能再删除页面"), kNotice};
+  }
+  return std::nullopt;
+}
+
+platform::Question SubpageQuestion(int k) {
+  return {QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k), kNotice, false};
+}
+
 bool Addpage(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
   if (!s.isOpen() || !mayAddSpread(s)) return false;
   return AddSpread(s, saveAlbumFile);
@@ -97,20 +112,11 @@ bool Addpage(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
 
 bool Subpage(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) {
   if (!s.isOpen() || !isValidSpread(s, k)) return false;
-  if (k == 0) {
-    platform::prompter().info(QStringLiteral("封底和封面不能删除"), kNotice);
+  if (const std::optional<platform::Notice> refusal = SubpageRefusal(s, k)) {
+    platform::tell(*refusal);
     return false;
   }
-  if (k == 1) {
-    platform::prompter().info(QStringLiteral("扉页不能删除"), kNotice);
-    return false;
-  }
-  if (s.record.PageCount <= s.record.MinPage) {
-    platform::prompter().info(QStringLiteral("相册页数已经达到最小数量，不能再删除页面"), kNotice);
-    return false;
-  }
-  const QString question = QStringLiteral("确定要删除页面 %1 和 %2 吗?").arg(2 * k - 1).arg(2 * k);
-  if (!platform::prompter().question(question, kNotice)) return false;
+  if (!platform::ask(SubpageQuestion(k))) return false;
   return DeleteSpread(s, k, saveAlbumFile);
 }
 

@@ -5,11 +5,13 @@
 // The strip window only shows this.
 #include "editor/album_session.h"
 #include "editor/spreads.h"
+#include "platform/user_decision.h"
 
 #include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace vtl::editor {
 
@@ -32,17 +34,26 @@ bool OpenSpread(AlbumSession& s, int index);
 // open spread then stays, so no edit is lost).
 bool SelectSpread(AlbumSession& s, int index);
 
-// "Addpage": "相册页数已经达到最大数量" when PageCount >= MaxPage (tested first),
-// "封面和扉页之间不能加页" on the cover spread, otherwise AddSpread. Messages are
-// titled "提示". True when a spread was added (and, with `saveAlbumFile`,
-// listed by the album file).
+// Why "Addpage" refuses: "相册页数已经达到最大数量" when PageCount >= MaxPage
+// (tested first), "封面和扉页之间不能加页" on the cover spread, titled "提示";
+// nothing when a spread may be added.
+std::optional<platform::Notice> AddpageRefusal(const AlbumSession& s);
+
+// Why "Subpage" refuses spread k: "封底和封面不能删除" for k = 0, "扉页不能删除"
+// for k = 1, "相册页数已经达到最小数量，不能再删除页面" when PageCount <= MinPage,
+// titled "提示"; nothing when it may be deleted after SubpageQuestion.
+std::optional<platform::Notice> SubpageRefusal(const AlbumSession& s, int k);
+// "确定要删除页面 " + (2k - 1) + " 和 " + 2k + " 吗?", titled "提示", No by default.
+platform::Question SubpageQuestion(int k);
+
+// For a front end without a facade: AddpageRefusal shown through the
+// prompter, otherwise AddSpread. True when a spread was added (and, with
+// `saveAlbumFile`, listed by the album file).
 bool Addpage(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile = {});
 
-// "Subpage" on spread k: "封底和封面不能删除" for k = 0, "扉页不能删除" for k = 1,
-// "相册页数已经达到最小数量，不能再删除页面" when PageCount <= MinPage, otherwise
-// the Yes/No question "确定要删除页面 " + (2k - 1) + " 和 " + 2k + " 吗?" and on
-// Yes DeleteSpread(k, saveAlbumFile). All titled "提示". True when the
-// spread was deleted.
+// For a front end without a facade: SubpageRefusal shown, otherwise
+// SubpageQuestion asked and on Yes DeleteSpread(k, saveAlbumFile). True when
+// the spread was deleted.
 bool Subpage(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile = {});
 
 // Whether dragging spread `from` to stand before spread `to` moves anything

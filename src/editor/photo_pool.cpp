@@ -7,7 +7,6 @@
 #include "editor/frames.h"
 #include "editor/used_files.h"
 #include "platform/path_text.h"
-#include "platform/prompter.h"
 #include "platform/stored_path.h"
 
 #include <QDir>
@@ -81,15 +80,17 @@ QString fileNameInImageFolder(const AlbumSession& s, const QString& path) {
 }
 
 // Takes store item i out of the pool. Its file is deleted when it lies in
-// the image folder; a file that cannot be deleted keeps its photo listed.
-bool removeFromPool(AlbumSession& s, int i) {
+// the image folder; a file that cannot be deleted keeps its photo listed,
+// and the removal gets a notice for it.
+bool removeFromPool(AlbumSession& s, int i, PhotoRemoval& removal) {
   const QString path = s.pool.store[i].path;
   if (!fileNameInImageFolder(s, path).isEmpty() && QFileInfo::exists(path) &&
       !QFile::remove(path)) {
-    platform::prompter().info(QStringLiteral("删除照片失败：") + path, QStringLiteral("错误"));
+    removal.notices.push_back({QStringLiteral("删除照片失败：") + path, QStringLiteral("错误")});
     return false;
   }
   s.pool.store.erase(s.pool.store.begin() + i);
+  ++removal.removed;
   return true;
 }
 
@@ -288,40 +289,53 @@ bool DoubleClickOnPoolPhoto(AlbumSession& s, int visibleIndex) {
   return true;
 }
 
-int DeleteSelectedUnusedPhotos(AlbumSession& s) {
+PhotoRemoval RemoveSelectedUnusedPhotos(AlbumSession& s) {
   // Marks are renewed first: a photo placed since the last refresh must not
   // lose its file.
   RefreshPhotoPool(s);
-  int removed = 0, failed = 0;
+  PhotoRemoval removal;
   for (int v = static_cast<int>(s.pool.visible.size()) - 1; v >= 0; --v) {
     const int i = s.pool.visible[v];
     const PoolPhoto& photo = s.pool.store[i];
     if (!photo.selected || photo.used) continue;
-    ++(removeFromPool(s, i) ? removed : failed);
+    removeFromPool(s, i, removal);
   }
   RefreshPhotoPool(s);
-  // A file that could not be deleted has had its own message.
-  if (removed == 0 && failed == 0) {
-    platform::prompter().info(QStringLiteral("只能删除还未使用过的照片"), kNotice);
+  // A file that could not be deleted has a notice of its own.
+  if (removal.removed == 0 && removal.notices.empty()) {
+    removal.notices.push_back({QStringLiteral("只能删除还未使用过的照片"), kNotice});
   }
-  return removed;
+  return removal;
+}
+
+platform::Question ClearUnusedPhotosQuestion() {
+  return {QStringLiteral("确定要清空所有未使用的照片吗?"), QStringLiteral("清空照片"), false};
+}
+
+PhotoRemoval RemoveAllUnusedPhotos(AlbumSession& s) {
+  RefreshPhotoPool(s);
+  PhotoRemoval removal;
+  for (int i = static_cast<int>(s.pool.store.size()) - 1; i >= 0; --i) {
+    if (!s.pool.store[i].used) removeFromPool(s, i, removal);
+  }
+  RefreshPhotoPool(s);
+  if (removal.removed == 0 && removal.notices.empty()) {
+    removal.notices.push_back({QStringLiteral("只能清空还未使用过的照片"), kNotice});
+  }
+  return removal;
+}
+
+int DeleteSelectedUnusedPhotos(AlbumSession& s) {
+  const PhotoRemoval removal = RemoveSelectedUnusedPhotos(s);
+  platform::tell(removal.notices);
+  return removal.removed;
 }
 
 int ClearUnusedPhotos(AlbumSession& s) {
-  if (!platform::prompter().question(QStringLiteral("确定要清空所有未使用的照片吗?"),
-                                     QStringLiteral("清空照片"))) {
-    return 0;
-  }
-  RefreshPhotoPool(s);
-  int removed = 0, failed = 0;
-  for (int i = static_cast<int>(s.pool.store.size()) - 1; i >= 0; --i) {
-    if (!s.pool.store[i].used) ++(removeFromPool(s, i) ? removed : failed);
-  }
-  RefreshPhotoPool(s);
-  if (removed == 0 && failed == 0) {
-    platform::prompter().info(QStringLiteral("只能清空还未使用过的照片"), kNotice);
-  }
-  return removed;
+  if (!platform::ask(ClearUnusedPhotosQuestion())) return 0;
+  const PhotoRemoval removal = RemoveAllUnusedPhotos(s);
+  platform::tell(removal.notices);
+  return removal.removed;
 }
 
 }  // namespace vtl::editor

@@ -5,6 +5,7 @@
 // and deleting unused ones. The pool window only shows PhotoPool.
 #include "canvas/photo_decode_ahead.h"
 #include "editor/album_session.h"
+#include "platform/user_decision.h"
 
 #include <QColor>
 #include <QImage>
@@ -99,14 +100,31 @@ void DecodeFramePhotosAhead(const AlbumSession& s, canvas::PhotoDecodeAhead& ahe
 // frame tools' photo drop) and the pool refreshed. True when it was placed.
 bool DoubleClickOnPoolPhoto(AlbumSession& s, int visibleIndex);
 
+// What taking photos out of the pool did, and what to tell the user about
+// it, in order: "删除照片失败：" + path ("错误") for each file that could not
+// be deleted (its photo stays listed), then the note when none was removed.
+struct PhotoRemoval {
+  int removed = 0;
+  std::vector<platform::Notice> notices;
+};
+
 // "SubPhoto": the selected photos, last to first, that are not used are
 // taken out of the pool and their files deleted from the image folder. When
-// none was removed, "只能删除还未使用过的照片" ("提示"). Returns the number removed.
-int DeleteSelectedUnusedPhotos(AlbumSession& s);
+// none was removed and none failed, the notice "只能删除还未使用过的照片" ("提示").
+PhotoRemoval RemoveSelectedUnusedPhotos(AlbumSession& s);
 
-// "ClearPhoto": asks "确定要清空所有未使用的照片吗?" ("清空照片", Yes/No); on Yes
-// every unused photo is taken out of the pool and its file deleted; when
-// none was removed, "只能清空还未使用过的照片" ("提示"). Returns the number removed.
+// "ClearPhoto"'s question: "确定要清空所有未使用的照片吗?" ("清空照片", No by default).
+platform::Question ClearUnusedPhotosQuestion();
+// "ClearPhoto" after Yes: every unused photo is taken out of the pool and its
+// file deleted; when none was removed and none failed, the notice
+// "只能清空还未使用过的照片" ("提示").
+PhotoRemoval RemoveAllUnusedPhotos(AlbumSession& s);
+
+// For a front end without a facade: RemoveSelectedUnusedPhotos with its
+// notices shown. Returns the number removed.
+int DeleteSelectedUnusedPhotos(AlbumSession& s);
+// For a front end without a facade: the question asked, and on Yes
+// RemoveAllUnusedPhotos with its notices shown. Returns the number removed.
 int ClearUnusedPhotos(AlbumSession& s);
 
 }  // namespace vtl::editor

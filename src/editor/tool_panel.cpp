@@ -6,7 +6,6 @@
 #include "editor/page_strip.h"
 #include "editor/spreads.h"
 #include "editor/used_files.h"
-#include "platform/prompter.h"
 
 namespace vtl::editor {
 namespace {
@@ -44,12 +43,18 @@ int AddTextItem(AlbumSession& s) {
   return frame;
 }
 
+platform::Question ClearPageSideQuestion() {
+  return {QStringLiteral("确定要清空当前选择的页面吗?"), QStringLiteral("清空页面"), false};
+}
+
 bool ClearPageSide(AlbumSession& s) {
   if (!HasSpread(s)) return false;
-  if (!platform::prompter().question(QStringLiteral("确定要清空当前选择的页面吗?"),
-                                     QStringLiteral("清空页面"))) {
-    return false;
-  }
+  if (!platform::ask(ClearPageSideQuestion())) return false;
+  return ClearSelectedPageSide(s);
+}
+
+bool ClearSelectedPageSide(AlbumSession& s) {
+  if (!HasSpread(s)) return false;
   if (s.canvas.layerCount() > 1) RemoveFramesOfSide(s, s.selectedSide, false);
   s.record.Pages[s.currentSpread].UsedFiles = UsedFilesOfCanvas(s.canvas);
   return SaveCurrentSpread(s);

@@ -1,5 +1,6 @@
 #pragma once
 // The spread-level commands of the editor's tool panel.
+#include "platform/user_decision.h"
 #include "editor/album_session.h"
 
 namespace vtl::editor {
@@ -13,11 +14,15 @@ namespace vtl::editor {
 // of the flyleaf spread.
 int AddTextItem(AlbumSession& s);
 
-// "清空选中页面": asks "确定要清空当前选择的页面吗?" ("清空页面", Yes/No); on Yes
-// removes every frame of the selected side (last to first), rebuilds the
-// spread's used-photo list from the frames left and saves the spread to its
-// page file. False when there is no spread, the answer is No, or the save
-// fails.
+// "清空选中页面"'s question: "确定要清空当前选择的页面吗?" ("清空页面", No by default).
+platform::Question ClearPageSideQuestion();
+// "清空选中页面" after Yes: removes every frame of the selected side (last to
+// first), rebuilds the spread's used-photo list from the frames left and
+// saves the spread to its page file. False when there is no spread or the
+// save fails.
+bool ClearSelectedPageSide(AlbumSession& s);
+// For a front end without a facade: the question asked (not when there is no
+// spread), and on Yes ClearSelectedPageSide.
 bool ClearPageSide(AlbumSession& s);
 
 // "交换左右页面": moves every frame to the other page (its three layers by one
