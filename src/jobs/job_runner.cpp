@@ -4,6 +4,7 @@
 #include "editor/album_save.h"
 #include "jobs/job_commands.h"
 #include "platform/app_folders.h"
+#include "platform/prompter.h"
 #include "platform/stored_path.h"
 
 #include <QThreadPool>
@@ -13,17 +14,19 @@ namespace vtl::jobs {
 
 namespace {
 
-// What the workers of one job see: the sink's reports, and Cancel from either
-// the runner's flag or the sink.
+// What the workers of one job see: the sink's reports and the runner's
+// signals, and Cancel from either the runner's flag or the sink.
 class JobProgress : public platform::Progress {
  public:
-  JobProgress(std::atomic<bool>& cancel, platform::Progress* sink)
-      : m_cancel(cancel), m_sink(sink) {}
+  JobProgress(JobRunner& runner, std::atomic<bool>& cancel, platform::Progress* sink)
+      : m_runner(runner), m_cancel(cancel), m_sink(sink) {}
   void setPercent(int percent) override {
     if (m_sink) m_sink->setPercent(percent);
+    emit m_runner.progressChanged(percent);
   }
   void setCaption(const QString& text) override {
     if (m_sink) m_sink->setCaption(text);
+    emit m_runner.captionChanged(text);
   }
   bool cancelRequested() const override {
     if (m_sink && m_sink->cancelRequested()) m_cancel.store(true);
@@ -31,8 +34,23 @@ class JobProgress : public platform::Progress {
   }
 
  private:
+  JobRunner& m_runner;
   std::atomic<bool>& m_cancel;
   platform::Progress* m_sink;
+};
+
+// The prompter of a job's own thread: nothing is shown off the user-interface
+// thread; what the workers tell or ask is kept for the result.
+class KeptMessages : public platform::Prompter {
+ public:
+  void info(const QString& text, const QString& title) override { messages.push_back({text, title}); }
+  bool question(const QString& text, const QString& title, bool defaultYes) override {
+    messages.push_back({text, title});
+    return defaultYes;
+  }
+  QString chooseFile(const QString&, const QString&, const QString&) override { return {}; }
+
+  std::vector<platform::Notice> messages;
 };
 
 // The pool lists and the page strip, emptied before an album job.
@@ -68,8 +86,14 @@ QStringList AlbumTemplateFiles(const album::AlbumRecord& record) {
   return files;
 }
 
-JobRunner::JobRunner(editor::AlbumSession& session, JobWorkers workers)
-    : m_session(session), m_workers(std::move(workers)) {}
+JobRunner::JobRunner(editor::AlbumSession& session, JobWorkers workers, QObject* parent)
+    : QObject(parent), m_session(session), m_workers(std::move(workers)) {
+  qRegisterMetaType<JobResult>();
+}
+
+void JobRunner::setBusy(bool busy) {
+  if (m_busy.exchange(busy) != busy) emit busyChanged(busy);
+}
 
 QString JobRunner::title() const {
   const JobCommand* c = FindJobCommand(CurrentJobCommand);
@@ -78,14 +102,34 @@ QString JobRunner::title() const {
 
 QFuture<JobResult> JobRunner::Start(platform::Progress* sink) {
   CancelRequested.store(false);
-  return QtConcurrent::run(&jobThread(), [this, sink] { return Run(sink); });
+  setBusy(true);
+  return QtConcurrent::run(&jobThread(), [this, sink] {
+    KeptMessages kept;
+    JobResult result;
+    {
+      const platform::ScopedThreadPrompter own(&kept);
+      result = execute(sink);
+    }
+    result.messages = std::move(kept.messages);
+    setBusy(false);
+    emit finished(result);
+    return result;
+  });
 }
 
 JobResult JobRunner::Run(platform::Progress* sink) {
+  setBusy(true);
+  const JobResult result = execute(sink);
+  setBusy(false);
+  emit finished(result);
+  return result;
+}
+
+JobResult JobRunner::execute(platform::Progress* sink) {
   CancelRequested.store(false);
   const JobCommand* command = FindJobCommand(CurrentJobCommand);
   if (!command) return {};
-  JobProgress progress(CancelRequested, sink);
+  JobProgress progress(*this, CancelRequested, sink);
   editor::AlbumSession& s = m_session;
   const JobWorkers& w = m_workers;
   const QString name = command->name;

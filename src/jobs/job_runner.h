@@ -10,13 +10,18 @@
 // auto-fill ends its loop early and still writes the album file.
 //
 // Threads. The album session is touched by one thread at a time, and never by
-// two: while a job runs, it belongs to the job. Run() does the job on the
-// calling thread (`vtl`, tests). Start() does it on the runner's own worker
-// thread while the user-interface thread stays free: the progress window is
-// modal, so nothing else reaches the session until the job has ended; it only
-// reads a SharedJobProgress (thread-safe) to draw the bar and caption, and its
-// Cancel button / Esc call Cancel(), which any thread (and a signal handler)
-// may call. Pixel work inside a job (decoding, thumbnails, digests) may fan
+// two: while a job runs, it belongs to the job, the runner says it is busy
+// (isBusy(), busyChanged) and views must not read the session until finished
+// arrives. Run() does the job on the calling thread (`vtl`, tests). Start()
+// does it on the runner's own worker thread while the user-interface thread
+// stays free: the progress window is modal, so nothing else reaches the
+// session until the job has ended; it follows the job through the runner's
+// signals (progressChanged, captionChanged, finished: emitted on the job's
+// thread, so they reach a receiver on the user-interface thread queued) or
+// reads a SharedJobProgress, and its Cancel button / Esc call Cancel(), which
+// any thread (and a signal handler) may call. A job started with Start()
+// never shows a message itself: what its workers tell comes back in the
+// result's messages, for the receiver of finished to show. Pixel work inside a job (decoding, thumbnails, digests) may fan
 // out to thread pools; its results are applied to the session on the job's
 // thread, in list order. Photos are decoded ahead into the photo cache
 // (canvas::PhotoDecodeAhead) and placed by the job's thread from there.
@@ -24,7 +29,11 @@
 #include "editor/spreads.h"
 #include "platform/progress.h"
 
+#include "platform/user_decision.h"
+
 #include <QFuture>
+#include <QMetaType>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
@@ -74,11 +83,16 @@ enum class JobOutcome {
 struct JobResult {
   JobOutcome outcome = JobOutcome::NotRun;
   bool albumWritten = false;  // the album file was written at the end
+  // Started with Start(): what the workers told or asked, in order, not shown
+  // yet (a question took its default answer). Run() shows them as they come.
+  std::vector<platform::Notice> messages;
 };
 
-class JobRunner {
+class JobRunner : public QObject {
+  Q_OBJECT
+
  public:
-  JobRunner(editor::AlbumSession& session, JobWorkers workers);
+  JobRunner(editor::AlbumSession& session, JobWorkers workers, QObject* parent = nullptr);
 
   // The command of the next job.
   QString CurrentJobCommand;
@@ -101,12 +115,25 @@ class JobRunner {
   // The Cancel button. Safe from any thread and from a signal handler.
   void Cancel() noexcept { CancelRequested.store(true); }
 
+  // A job is running: the session is the job's.
+  bool isBusy() const { return m_busy.load(); }
+
   editor::AlbumSession& session() { return m_session; }
   const JobWorkers& workers() const { return m_workers; }
 
+ signals:
+  void busyChanged(bool busy);
+  void progressChanged(int percent);
+  void captionChanged(const QString& caption);
+  void finished(const vtl::jobs::JobResult& result);
+
  private:
+  JobResult execute(platform::Progress* sink);
+  void setBusy(bool busy);
+
   editor::AlbumSession& m_session;
   JobWorkers m_workers;
+  std::atomic<bool> m_busy{false};
 };
 
 // The template files of the record's spreads, two per spread: the left and
@@ -117,3 +144,5 @@ class JobRunner {
 QStringList AlbumTemplateFiles(const album::AlbumRecord& record);
 
 }  // namespace vtl::jobs
+
+Q_DECLARE_METATYPE(vtl::jobs::JobResult)

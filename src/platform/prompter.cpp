@@ -1,13 +1,15 @@
 #include "platform/prompter.h"
 
+#include <QThread>
+
 namespace vtl::platform {
 
 void ScriptedPrompter::info(const QString& text, const QString& title) {
-  m_shown.push_back({Shown::Info, text, title});
+  m_shown.push_back({Shown::Info, text, title, QThread::currentThreadId()});
 }
 
 bool ScriptedPrompter::question(const QString& text, const QString& title, bool defaultYes) {
-  m_shown.push_back({Shown::Question, text, title});
+  m_shown.push_back({Shown::Question, text, title, QThread::currentThreadId()});
   if (m_answers.empty()) return defaultYes;
   const bool answer = m_answers.front();
   m_answers.pop_front();
@@ -15,7 +17,7 @@ bool ScriptedPrompter::question(const QString& text, const QString& title, bool 
 }
 
 QString ScriptedPrompter::chooseFile(const QString& title, const QString&, const QString&) {
-  m_shown.push_back({Shown::FileChoice, QString(), title});
+  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId()});
   if (m_files.empty()) return {};
   QString path = m_files.front();
   m_files.pop_front();
@@ -39,10 +41,15 @@ QStringList ScriptedPrompter::texts() const {
 namespace {
 ScriptedPrompter g_silent;
 Prompter* g_current = &g_silent;
+thread_local Prompter* t_own = nullptr;
 }  // namespace
 
-Prompter& prompter() { return *g_current; }
+Prompter& prompter() { return t_own ? *t_own : *g_current; }
 
 void setPrompter(Prompter* p) { g_current = p ? p : &g_silent; }
+
+ScopedThreadPrompter::ScopedThreadPrompter(Prompter* own) : m_previous(t_own) { t_own = own; }
+
+ScopedThreadPrompter::~ScopedThreadPrompter() { t_own = m_previous; }
 
 }  // namespace vtl::platform

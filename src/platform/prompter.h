@@ -3,6 +3,7 @@
 // prompter: the windows show message boxes, `vtl` prints and asks on the
 // terminal, tests script the answers and record every text shown.
 #include <QString>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <deque>
@@ -30,6 +31,7 @@ class ScriptedPrompter : public Prompter {
     enum Kind { Info, Question, FileChoice } kind;
     QString text;
     QString title;
+    Qt::HANDLE thread = nullptr;  // the thread it was shown from
   };
 
   void info(const QString& text, const QString& title) override;
@@ -53,8 +55,21 @@ class ScriptedPrompter : public Prompter {
 };
 
 // The prompter of the running program; a silent ScriptedPrompter until the
-// program installs its own.
+// program installs its own. A thread may put a prompter of its own in front
+// (a job's thread collects its messages instead of showing them).
 Prompter& prompter();
 void setPrompter(Prompter* prompter);
+
+// For its lifetime, prompter() on the calling thread answers with `own`.
+class ScopedThreadPrompter {
+ public:
+  explicit ScopedThreadPrompter(Prompter* own);
+  ~ScopedThreadPrompter();
+  ScopedThreadPrompter(const ScopedThreadPrompter&) = delete;
+  ScopedThreadPrompter& operator=(const ScopedThreadPrompter&) = delete;
+
+ private:
+  Prompter* m_previous;
+};
 
 }  // namespace vtl::platform

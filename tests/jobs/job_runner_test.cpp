@@ -11,9 +11,12 @@
 #include "jobs/shared_job_progress.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
+#include "support/gui_application.h"
 #include "support/album_fixture.h"
 #include "support/test_folder.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QSemaphore>
@@ -351,6 +354,68 @@ TEST_F(JobRunnerTest, AJobStartedInTheBackgroundLeavesTheCallingThreadFreeAndHon
   EXPECT_TRUE(job.result().albumWritten);
   EXPECT_TRUE(album::IsAlbumFile(s.albumFilePath()));
   EXPECT_EQ(frameCountOf(5), 0);
+}
+
+TEST_F(JobRunnerTest, AStartedJobReportsThroughSignalsOnTheCallingThreadAndShowsNothingItself) {
+  test::EnsureGuiApplication();
+  newAlbum(4);
+  JobWorkers workers = countingWorkers(1);
+  // A worker that has something to tell, as a failed photo copy does.
+  workers.copySelectedPhotos = [](editor::AlbumSession&, platform::Progress&) {
+    platform::prompter().info(QStringLiteral("以下照片未能复制到相册：\na.jpg"), QStringLiteral("错误"));
+  };
+  JobRunner runner(s, workers);
+  runner.CurrentJobCommand = QString::fromUtf8(kCreateAlbumAuto);
+
+  const Qt::HANDLE self = QThread::currentThreadId();
+  std::vector<int> percents;
+  QStringList captions;
+  QList<bool> busy;
+  std::vector<JobResult> finished;
+  bool offThread = false;
+  // Connected with the loop as context: delivered on this thread, queued.
+  QEventLoop loop;
+  QObject::connect(&runner, &JobRunner::progressChanged, &loop, [&](int p) {
+    offThread |= QThread::currentThreadId() != self;
+    percents.push_back(p);
+  });
+  QObject::connect(&runner, &JobRunner::captionChanged, &loop, [&](const QString& c) {
+    offThread |= QThread::currentThreadId() != self;
+    captions << c;
+  });
+  QObject::connect(&runner, &JobRunner::busyChanged, &loop, [&](bool b) { busy << b; });
+  QObject::connect(&runner, &JobRunner::finished, &loop, [&](const JobResult& r) {
+    offThread |= QThread::currentThreadId() != self;
+    finished.push_back(r);
+    loop.quit();
+  });
+  QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+  runner.Start(nullptr);
+  EXPECT_TRUE(runner.isBusy());
+  loop.exec();
+
+  ASSERT_EQ(finished.size(), 1u);
+  EXPECT_FALSE(offThread);
+  EXPECT_FALSE(runner.isBusy());
+  EXPECT_EQ(busy, QList<bool>({true, false}));
+  EXPECT_EQ(finished[0].outcome, JobOutcome::Done);
+  EXPECT_TRUE(finished[0].albumWritten);
+  EXPECT_EQ(percents, std::vector<int>({0, 25, 50, 75}));
+  EXPECT_TRUE(captions.contains(QStringLiteral("正在创建相册，请稍候..."))) << captions.join(' ').toStdString();
+  // What the worker told comes back in the result; nothing was shown off this thread.
+  EXPECT_EQ(finished[0].messages,
+            (std::vector<platform::Notice>{{QStringLiteral("以下照片未能复制到相册：\na.jpg"),
+                                            QStringLiteral("错误")}}));
+  EXPECT_TRUE(prompter.shown().empty());
+
+  // Run() on the calling thread shows the same message at once, and signals too.
+  prompter.clear();
+  finished.clear();
+  const JobResult direct = run(runner, kCreateAlbumAuto);
+  EXPECT_TRUE(direct.messages.empty());
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].thread, self);
+  EXPECT_EQ(finished.size(), 1u);
 }
 
 TEST_F(JobRunnerTest, WithTheProgramsWorkersCreateAlbumAutoPlacesTheSelectedPhotos) {
