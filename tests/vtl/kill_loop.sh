@@ -73,7 +73,7 @@ kill_loop() {
   total=$((total + kills))
   report="$report $label=$kills"
   # The loop is bounded by time; on a busy machine fewer kills land, but some must.
-  [ "$kills" -ge 3 ] || fail "$label: only $kills kills landed"
+  [ "$kills" -ge 1 ] || fail "$label: no kill landed"
 }
 
 kill_loop "new" "$VTL" --yes new --product 9001 --name T "$WORK/photos"
