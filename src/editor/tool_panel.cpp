@@ -19,13 +19,13 @@ QRect PageRect(const AlbumSession& s, int side) {
   return QRect(side == 1 ? s.pageWidth() : 0, 0, s.pageWidth(), s.pageHeight());
 }
 
-// A failed save, an unsafe stored page-file name among the causes, is
-// reported by SavePageFile.
-bool SaveCurrentSpread(AlbumSession& s) {
-  return SavePageFile(s, SafePageFilePath(s, s.currentSpread));
-}
-
 }  // namespace
+
+bool SaveCurrentSpread(AlbumSession& s) {
+  // A failed save, an unsafe stored page-file name among the causes, is
+  // reported by SavePageFile.
+  return HasSpread(s) && SavePageFile(s, SafePageFilePath(s, s.currentSpread));
+}
 
 int AddTextItem(AlbumSession& s) {
   if (!HasSpread(s)) return 0;
@@ -50,17 +50,19 @@ platform::Question ClearPageSideQuestion() {
 bool ClearPageSide(AlbumSession& s) {
   if (!HasSpread(s)) return false;
   if (!platform::ask(ClearPageSideQuestion())) return false;
-  return ClearSelectedPageSide(s);
+  return ClearSelectedPageSide(s) && SaveCurrentSpread(s);
 }
 
 bool ClearSelectedPageSide(AlbumSession& s) {
   if (!HasSpread(s)) return false;
   if (s.canvas.layerCount() > 1) RemoveFramesOfSide(s, s.selectedSide, false);
   s.record.Pages[s.currentSpread].UsedFiles = UsedFilesOfCanvas(s.canvas);
-  return SaveCurrentSpread(s);
+  return true;
 }
 
-bool SwapPageSides(AlbumSession& s) {
+bool SwapPageSides(AlbumSession& s) { return SwapSpreadSides(s) && SaveCurrentSpread(s); }
+
+bool SwapSpreadSides(AlbumSession& s) {
   if (!HasSpread(s) || s.currentSpread == kFlyleafSpread) return false;
   const int width = s.pageWidth();
   for (int n = FrameCount(s.canvas); n >= 1; --n) {
@@ -76,7 +78,7 @@ bool SwapPageSides(AlbumSession& s) {
     record.setNumber(kFrameSide, 1 - side);
     WriteFrame(s.canvas, n, record);
   }
-  return SaveCurrentSpread(s);
+  return true;
 }
 
 bool EditPreviousSpread(AlbumSession& s) {

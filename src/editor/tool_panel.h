@@ -16,19 +16,26 @@ int AddTextItem(AlbumSession& s);
 
 // "清空选中页面"'s question: "确定要清空当前选择的页面吗?" ("清空页面", No by default).
 platform::Question ClearPageSideQuestion();
-// "清空选中页面" after Yes: removes every frame of the selected side (last to
-// first), rebuilds the spread's used-photo list from the frames left and
-// saves the spread to its page file. False when there is no spread or the
-// save fails.
+// "清空选中页面" after Yes, on the canvas: removes every frame of the selected
+// side (last to first) and rebuilds the spread's used-photo list from the
+// frames left. False when there is no spread. Saving is the caller's.
 bool ClearSelectedPageSide(AlbumSession& s);
 // For a front end without a facade: the question asked (not when there is no
-// spread), and on Yes ClearSelectedPageSide.
+// spread), on Yes ClearSelectedPageSide, then the spread saved to its page
+// file. False when there is no spread, the answer is No, or the save fails.
 bool ClearPageSide(AlbumSession& s);
 
-// "交换左右页面": moves every frame to the other page (its three layers by one
-// page width, "V23" flipped) and saves the spread; the background stays as
-// it is. Nothing happens (false) on the flyleaf spread or with no spread.
+// "交换左右页面", on the canvas: moves every frame to the other page (its three
+// layers by one page width, "V23" flipped); the background stays as it is.
+// Nothing happens (false) on the flyleaf spread or with no spread. Saving is
+// the caller's.
+bool SwapSpreadSides(AlbumSession& s);
+// For a front end without a facade: SwapSpreadSides, then the spread saved.
 bool SwapPageSides(AlbumSession& s);
+
+// Saves the spread on the canvas to its page file (a failure is reported by
+// the save). False when there is no spread or the save fails.
+bool SaveCurrentSpread(AlbumSession& s);
 
 // "编辑前面一页" / "编辑后面一页": opens the spread before / after the open one
 // (SelectSpread, which saves the open spread first). At the first / the last
