@@ -1,0 +1,223 @@
+// The editor facade: what each operation announces, undo and redo of every
+// kind of canvas edit back to the same bytes, a drag merged into one step,
+// and the item models that follow the announcements.
+#include "editor/editor_facade.h"
+
+#include "canvas/layer_stream.h"
+#include "editor/album_save.h"
+#include "editor/frames.h"
+#include "editor/models/page_strip_model.h"
+#include "editor/models/photo_pool_model.h"
+#include "editor/photo_pool.h"
+#include "platform/prompter.h"
+#include "support/album_fixture.h"
+#include "support/gui_application.h"
+
+#include <QAbstractItemModelTester>
+#include <gtest/gtest.h>
+
+namespace vtl::editor {
+namespace {
+
+// Every signal of the facade, as "name(arguments)", in order.
+class SignalLog {
+ public:
+  explicit SignalLog(EditorFacade& f) {
+    const auto add = [this](const QString& entry) { entries << entry; };
+    QObject::connect(&f, &EditorFacade::albumOpened, [add] { add("albumOpened"); });
+    QObject::connect(&f, &EditorFacade::spreadOpened, [add](int i) { add(QString("spreadOpened(%1)").arg(i)); });
+    QObject::connect(&f, &EditorFacade::spreadsInserted,
+                     [add](int a, int n) { add(QString("spreadsInserted(%1,%2)").arg(a).arg(n)); });
+    QObject::connect(&f, &EditorFacade::spreadsRemoved,
+                     [add](int a, int n) { add(QString("spreadsRemoved(%1,%2)").arg(a).arg(n)); });
+    QObject::connect(&f, &EditorFacade::spreadMoved,
+                     [add](int a, int b) { add(QString("spreadMoved(%1,%2)").arg(a).arg(b)); });
+    QObject::connect(&f, &EditorFacade::spreadChanged, [add](int i) { add(QString("spreadChanged(%1)").arg(i)); });
+    QObject::connect(&f, &EditorFacade::frameChanged, [add](int n) { add(QString("frameChanged(%1)").arg(n)); });
+    QObject::connect(&f, &EditorFacade::selectionChanged,
+                     [add](int n) { add(QString("selectionChanged(%1)").arg(n)); });
+    QObject::connect(&f, &EditorFacade::poolChanged, [add] { add("poolChanged"); });
+    QObject::connect(&f, &EditorFacade::modifiedChanged,
+                     [add](bool m) { add(QString("modifiedChanged(%1)").arg(m)); });
+    QObject::connect(&f, &EditorFacade::busyChanged, [add](bool b) { add(QString("busyChanged(%1)").arg(b)); });
+  }
+  QStringList take() {
+    QStringList out = entries;
+    entries.clear();
+    return out;
+  }
+  QStringList entries;
+};
+
+class EditorFacadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::EnsureGuiApplication();
+    platform::setPrompter(&prompter);
+    AlbumSession& s = album.session;
+    ASSERT_TRUE(album.ok());
+    // Two photo frames on each side of the template.
+    templatePath = album.folder.path(QStringLiteral("two.tpt"));
+    ASSERT_TRUE(test::WriteTestTemplate(templatePath, QSize(s.pageWidth(), s.pageHeight()),
+                                        {QRect(20, 20, 200, 150), QRect(250, 20, 200, 150)}));
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+      PoolPhoto photo;
+      photo.path = album.writePhoto(QString::fromUtf8(name), QSize(640, 480));
+      AddPhotoToPool(s, photo);
+    }
+    ASSERT_TRUE(SaveAlbumFile(s, s.albumFilePath()));
+    ASSERT_TRUE(facade.openAlbum(s.albumFilePath()));
+    log.take();
+  }
+  void TearDown() override { platform::setPrompter(nullptr); }
+
+  QByteArray stream() const { return canvas::encodeLayerStream(album.session.canvas, 90); }
+
+  test::AlbumFixture album{{.spreads = 5, .minPage = 3}};
+  platform::ScriptedPrompter prompter;
+  EditorFacade facade{album.session};
+  SignalLog log{facade};
+  QString templatePath;
+};
+
+TEST_F(EditorFacadeTest, SpreadOperationsAnnounceWhatChanged) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  EXPECT_EQ(log.take(), QStringList({"spreadChanged(0)", "spreadOpened(2)"}));
+
+  ASSERT_TRUE(facade.addSpread());
+  EXPECT_EQ(log.take(), QStringList({"spreadsInserted(3,1)", "spreadChanged(2)", "spreadOpened(3)"}));
+  EXPECT_EQ(album.session.record.PageCount, 6);
+
+  prompter.answerQuestions({true});
+  ASSERT_TRUE(facade.deleteSpread(3));
+  EXPECT_EQ(log.take(), QStringList({"spreadsRemoved(3,1)", "spreadOpened(3)", "poolChanged"}));
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("确定要删除页面 5 和 6 吗?")}));
+
+  ASSERT_TRUE(facade.moveSpread(2, 5));
+  EXPECT_EQ(log.take(), QStringList({"spreadMoved(2,5)"}));
+
+  // Refused or answered No: nothing changes, nothing is announced.
+  prompter.clear();
+  EXPECT_FALSE(facade.deleteSpread(0));
+  EXPECT_FALSE(facade.deleteSpread(3));  // No is the default answer
+  EXPECT_EQ(prompter.texts(),
+            QStringList({QStringLiteral("封底和封面不能删除"), QStringLiteral("确定要删除页面 5 和 6 吗?")}));
+  EXPECT_TRUE(log.take().isEmpty());
+
+  // A job holds the session: every change is refused until it gives it back.
+  facade.setBusy(true);
+  EXPECT_FALSE(facade.selectSpread(1));
+  EXPECT_FALSE(facade.dropTemplate(templatePath, 1));
+  facade.setBusy(false);
+  EXPECT_EQ(log.take(), QStringList({"busyChanged(1)", "busyChanged(0)", "albumOpened",
+                                     QString("spreadOpened(%1)").arg(album.session.currentSpread),
+                                     "poolChanged"}));
+}
+
+TEST_F(EditorFacadeTest, EveryCanvasEditUndoesAndRedoesToTheSameBytes) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  const auto frameOf = [&](int n) { return n; };
+  struct Edit {
+    const char* name;
+    std::function<bool()> run;
+  };
+  const std::vector<Edit> edits = {
+      {"drop template", [&] { return facade.dropTemplate(templatePath, 1); }},
+      {"drop photo", [&] { return facade.dropPhoto(frameOf(1), QStringLiteral("a.jpg")); }},
+      {"zoom", [&] { return facade.zoomPhoto(1, true); }},
+      {"rotate", [&] { return facade.rotatePhoto(1, 90); }},
+      {"colour", [&] { return facade.setColourOptimisation(1, true); }},
+      {"fill", [&] { return facade.fillEmptyFrames() > 0; }},
+      {"empty", [&] { return facade.emptyFrame(1); }},
+      {"swap", [&] { return facade.swapPageSides(); }},
+      {"add text", [&] { return facade.addTextItem() > 0; }},
+  };
+  std::vector<QByteArray> states{stream()};
+  for (const Edit& edit : edits) {
+    ASSERT_TRUE(edit.run()) << edit.name;
+    states.push_back(stream());
+    EXPECT_NE(states.back(), states[states.size() - 2]) << edit.name;
+  }
+  ASSERT_EQ(facade.undoStack()->count(), static_cast<int>(edits.size()));
+  for (int i = static_cast<int>(edits.size()) - 1; i >= 0; --i) {
+    facade.undoStack()->undo();
+    EXPECT_EQ(stream(), states[i]) << "undo " << edits[i].name;
+  }
+  for (size_t i = 0; i < edits.size(); ++i) {
+    facade.undoStack()->redo();
+    EXPECT_EQ(stream(), states[i + 1]) << "redo " << edits[i].name;
+  }
+  EXPECT_TRUE(facade.isModified());
+
+  // A change of spread starts a new history.
+  ASSERT_TRUE(facade.selectSpread(3));
+  EXPECT_EQ(facade.undoStack()->count(), 0);
+  EXPECT_FALSE(facade.isModified());
+}
+
+TEST_F(EditorFacadeTest, ADragIsOneStepAndEachMoveIsAnnounced) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  ASSERT_TRUE(facade.zoomPhoto(1, true));  // room to pan
+  facade.selectFrame(1);  // false when the drop selected it already
+  ASSERT_EQ(album.session.selectedFrame, 1);
+  const int before = facade.undoStack()->count();
+  const QByteArray start = stream();
+  log.take();
+  // Small steps both ways: the zoomed photo has only a few pixels to spare.
+  for (const QPoint step : {QPoint(1, 1), QPoint(-2, -2), QPoint(1, 0)}) {
+    ASSERT_TRUE(facade.dragSelectedFrame(step.x(), step.y(), 1.0)) << step.x() << "," << step.y();
+  }
+  EXPECT_EQ(log.take(), QStringList({"frameChanged(1)", "frameChanged(1)", "frameChanged(1)"}));
+  EXPECT_EQ(facade.undoStack()->count(), before + 1);
+  const QByteArray moved = stream();
+  facade.undoStack()->undo();
+  EXPECT_EQ(stream(), start);
+  facade.undoStack()->redo();
+  EXPECT_EQ(stream(), moved);
+}
+
+TEST_F(EditorFacadeTest, TheModelsFollowTheAlbum) {
+  PageStripModel strip(facade);
+  PhotoPoolModel pool(facade);
+  QAbstractItemModelTester stripTester(&strip, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester poolTester(&pool, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  const auto captions = [&] {
+    QStringList out;
+    for (int i = 0; i < strip.rowCount(); ++i) out << strip.index(i).data().toString();
+    return out;
+  };
+  const auto files = [&] {
+    QStringList out;
+    for (int i = 0; i < strip.rowCount(); ++i) {
+      out << strip.index(i).data(PageStripModel::PageFileRole).toString();
+    }
+    return out;
+  };
+  EXPECT_EQ(captions(), QStringList({"封底 | 封面", "扉页 | 2", "3 | 4", "5 | 6", "7 | 8"}));
+  ASSERT_TRUE(facade.selectSpread(2));
+  EXPECT_TRUE(strip.index(2).data(PageStripModel::CurrentRole).toBool());
+  EXPECT_FALSE(strip.index(0).data(PageStripModel::CurrentRole).toBool());
+  ASSERT_TRUE(facade.addSpread());
+  EXPECT_EQ(captions(), QStringList({"封底 | 封面", "扉页 | 2", "3 | 4", "5 | 6", "7 | 8", "9 | 10"}));
+  EXPECT_EQ(files(), [&] {
+    QStringList out;
+    for (const auto& entry : album.session.record.Pages) out << entry.PageFile;
+    return out;
+  }());
+  ASSERT_TRUE(facade.moveSpread(3, 6));
+  EXPECT_EQ(files().last(), album.session.record.Pages.back().PageFile);
+  EXPECT_EQ(captions().last(), QStringLiteral("9 | 10"));
+
+  EXPECT_EQ(pool.rowCount(), 2);
+  EXPECT_EQ(pool.counterText(), QStringLiteral("已用：0/2"));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  EXPECT_EQ(pool.counterText(), QStringLiteral("已用：1/2"));
+  EXPECT_TRUE(pool.index(0).data(PhotoPoolModel::UsedRole).toBool() ||
+              pool.index(1).data(PhotoPoolModel::UsedRole).toBool());
+}
+
+}  // namespace
+}  // namespace vtl::editor
