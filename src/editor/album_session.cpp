@@ -4,14 +4,14 @@
 
 namespace vtl::editor {
 
-QString AlbumSession::pageFilePath(int spread) const {
+QString AlbumDocument::pageFilePath(int spread) const {
   if (spread < 0 || spread >= static_cast<int>(record.Pages.size())) return {};
   QString relative = platform::nativeFromStored(record.Pages[spread].PageFile);
   while (relative.startsWith(QLatin1Char('/'))) relative.remove(0, 1);
   return albumFolder + QLatin1Char('/') + relative;
 }
 
-QString AlbumSession::albumFilePath() const {
+QString AlbumDocument::albumFilePath() const {
   return albumFolder + QLatin1Char('/') + record.Name + QStringLiteral(".alb");
 }
 

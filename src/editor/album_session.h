@@ -46,23 +46,15 @@ struct StripItem {
   QString caption;     // "封底 | 封面", "扉页 | 2", "3 | 4", ...
 };
 
-struct AlbumSession {
+// The album as a document: what its files hold, and the spread being edited.
+struct AlbumDocument {
   album::AlbumRecord record;  // record.Name is the open album's name; "" when none is open
   QString albumFolder;        // the album's folder, native form, no trailing separator
-  int currentSpread = -1;     // the spread on the canvas; -1 when none
   canvas::LayeredImage canvas;        // the spread being edited, two pages wide
   // The open spread's page file could not be read: the canvas is the blank
   // spread shown in its place, until the canvas is saved to that page file.
   bool currentPageUnreadable = false;
   canvas::LayeredImage photoHolding;  // photos kept from frames a template replaced
-  int selectedFrame = 0;      // 0 when none
-  int selectedSide = 0;       // the page the user works on: 0 left, 1 right
-  double displayScale = 1.0;  // output pixels per canvas pixel
-  QString tool;               // the editor's tool, e.g. "MOVELAYER"
-  bool guidesVisible = true;  // off while a preview is rendered
-  EditorOptions options;
-  std::vector<StripItem> strip;  // one per spread, in book order
-  PhotoPool pool;
 
   bool isOpen() const { return !record.Name.isEmpty(); }
   // One page in canvas pixels; the spread is two pages wide.
@@ -77,5 +69,28 @@ struct AlbumSession {
   // The album file: folder + "/" + name + ".alb".
   QString albumFilePath() const;
 };
+
+// What the user works on and how: no file holds it.
+struct EditorState {
+  int currentSpread = -1;     // the spread on the canvas; -1 when none
+  int selectedFrame = 0;      // 0 when none
+  int selectedSide = 0;       // the page the user works on: 0 left, 1 right
+  double displayScale = 1.0;  // output pixels per canvas pixel
+  QString tool;               // the editor's tool, e.g. "MOVELAYER"
+  bool guidesVisible = true;  // off while a preview is rendered
+  EditorOptions options;
+};
+
+// What the page strip and the photo pool list, as the rules keep them; the
+// item models (editor/models) show them to windows.
+struct AlbumViews {
+  std::vector<StripItem> strip;  // one per spread, in book order
+  PhotoPool pool;
+};
+
+// The open album as the rules work on it: the document, the editor's state
+// and the lists, one object touched by one thread at a time. Windows change
+// it only through the editor facade (editor_facade.h).
+struct AlbumSession : AlbumDocument, EditorState, AlbumViews {};
 
 }  // namespace vtl::editor
