@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <atomic>
+
 namespace vtl::platform {
 
 void ScriptedPrompter::info(const QString& text, const QString& title) {
@@ -42,9 +44,19 @@ namespace {
 ScriptedPrompter g_silent;
 Prompter* g_current = &g_silent;
 thread_local Prompter* t_own = nullptr;
+std::atomic<Qt::HANDLE> g_userInterfaceThread{nullptr};
 }  // namespace
 
-Prompter& prompter() { return t_own ? *t_own : *g_current; }
+Prompter& prompter() {
+  if (t_own) return *t_own;
+  const Qt::HANDLE ui = g_userInterfaceThread.load();
+  if (ui && QThread::currentThreadId() != ui) {
+    qFatal("a message was put to the user off the user-interface thread");
+  }
+  return *g_current;
+}
+
+void setUserInterfaceThread(Qt::HANDLE thread) { g_userInterfaceThread.store(thread); }
 
 void setPrompter(Prompter* p) { g_current = p ? p : &g_silent; }
 

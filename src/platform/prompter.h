@@ -60,6 +60,12 @@ class ScriptedPrompter : public Prompter {
 Prompter& prompter();
 void setPrompter(Prompter* prompter);
 
+// Once a program names its user-interface thread, a message or question put
+// to the program's prompter from any other thread (one without a prompter of
+// its own) ends the program with that said: a message box off that thread
+// would be a crash waiting to happen, and a test must see it at once.
+void setUserInterfaceThread(Qt::HANDLE thread);
+
 // For its lifetime, prompter() on the calling thread answers with `own`.
 class ScopedThreadPrompter {
  public:

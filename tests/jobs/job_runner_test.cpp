@@ -23,6 +23,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace vtl::jobs {
 namespace {
 
@@ -368,6 +370,8 @@ TEST_F(JobRunnerTest, AStartedJobReportsThroughSignalsOnTheCallingThreadAndShows
   runner.CurrentJobCommand = QString::fromUtf8(kCreateAlbumAuto);
 
   const Qt::HANDLE self = QThread::currentThreadId();
+  // Any message put to the user from the job's thread would end the test.
+  platform::setUserInterfaceThread(self);
   std::vector<int> percents;
   QStringList captions;
   QList<bool> busy;
@@ -416,6 +420,7 @@ TEST_F(JobRunnerTest, AStartedJobReportsThroughSignalsOnTheCallingThreadAndShows
   ASSERT_EQ(prompter.shown().size(), 1u);
   EXPECT_EQ(prompter.shown()[0].thread, self);
   EXPECT_EQ(finished.size(), 1u);
+  platform::setUserInterfaceThread(nullptr);
 }
 
 TEST_F(JobRunnerTest, WithTheProgramsWorkersCreateAlbumAutoPlacesTheSelectedPhotos) {
@@ -465,6 +470,27 @@ TEST_F(JobRunnerTest, TemplateFilesComeTwoPerSpreadAndOnlyFromPlainIdentifiers) 
   EXPECT_EQ(files[1], QString());
   EXPECT_EQ(files[2], QString());
   EXPECT_EQ(files[3], folder.path("app/Data/template/one.tpt"));
+}
+
+}  // namespace
+}  // namespace vtl::jobs
+
+namespace vtl::jobs {
+namespace {
+
+TEST(UserInterfaceThread, AMessageFromAnotherThreadEndsTheProgramUnlessThatThreadHasItsOwnPrompter) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  platform::setUserInterfaceThread(QThread::currentThreadId());
+  // A job's thread collects its messages: allowed.
+  std::thread([] {
+    platform::ScriptedPrompter own;
+    const platform::ScopedThreadPrompter scope(&own);
+    platform::prompter().info(QStringLiteral("x"), QStringLiteral("y"));
+  }).join();
+  platform::prompter().info(QStringLiteral("on this thread"), QStringLiteral("y"));
+  EXPECT_DEATH(std::thread([] { platform::prompter().info(QStringLiteral("x"), QStringLiteral("y")); }).join(),
+               "off the user-interface thread");
+  platform::setUserInterfaceThread(nullptr);
 }
 
 }  // namespace
