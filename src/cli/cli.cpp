@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include "cli/cli_options.h"
 #include "cli/console_prompter.h"
 #include "platform/app_folders.h"
 
@@ -55,14 +56,13 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
   qsizetype i = 0;
   for (; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
-    if (a == QLatin1String("--app-folder")) {
-      if (i + 1 >= arguments.size()) {
-        err << "vtl: --app-folder needs a folder" << Qt::endl;
-        return 2;
-      }
-      platform::setAppFolder(arguments[++i]);
-    } else if (a.startsWith(QLatin1String("--app-folder="))) {
-      platform::setAppFolder(a.mid(13));
+    bool missingValue = false;
+    if (const auto folder =
+            TakeValueOption(arguments, i, {QStringLiteral("--app-folder")}, &missingValue)) {
+      platform::setAppFolder(folder->value);
+    } else if (missingValue) {
+      err << "vtl: --app-folder needs a folder" << Qt::endl;
+      return 2;
     } else if (a == QLatin1String("--yes") || a == QLatin1String("-y")) {
       assumeYes = true;
     } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
@@ -88,7 +88,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err) {
       return 0;
     }
     CliContext ctx{out, err};
-    if (args.removeAll(QLatin1String("--json")) > 0) ctx.json = true;
+    ctx.json = TakeFlag(args, {QStringLiteral("--json")});
     ConsolePrompter prompter(err, assumeYes, isatty(STDIN_FILENO) != 0);
     platform::setPrompter(&prompter);
     ConsolePrompter::resetErrorsShown();

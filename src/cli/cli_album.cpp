@@ -3,22 +3,51 @@
 #include "album/album_file.h"
 #include "cli/cli_job.h"
 #include "editor/album_open.h"
-#include "editor/album_save.h"
-#include "editor/page_file.h"
-#include "editor/spreads.h"
+#include "editor/album_tidy.h"
+#include "jobs/job_commands.h"
+#include "platform/control_characters.h"
+#include "shell/album_workflow_open.h"
+#include "shell/album_workflow_save.h"
+
+#include <QFileInfo>
 
 namespace vtl::cli {
 
-bool OpenAlbumForCommand(const QString& command, const QString& path, editor::AlbumSession& s,
-                         CliContext& ctx) {
-  if (editor::ReadAlbum(s, path, nullptr)) {
-    ReportOrphanPageFiles(command, s, ctx);
-    return true;
+int OpenAlbumForCommand(const QString& command, const QString& path, editor::AlbumSession& s,
+                        jobs::JobRunner* runner, CliContext& ctx) {
+  bool opened = false;
+  if (runner) {
+    if (!QFileInfo(path).isFile()) {
+      // The dialog's message, through the prompter (one line on stderr).
+      shell::OpenAlbumFile(*runner, path, nullptr);
+      return kFailedExitCode;
+    }
+    runner->request.albumFile = path;
+    const jobs::JobResult result = RunJobOnTerminal(*runner, jobs::kOpenAlbum, ctx);
+    if (result.outcome == jobs::JobOutcome::Cancelled) {
+      ctx.err << "vtl " << command << ": cancelled while the album was opened" << Qt::endl;
+      return kCancelledExitCode;
+    }
+    opened = result.outcome != jobs::JobOutcome::Failed;
+  } else {
+    opened = editor::ReadAlbum(s, path, nullptr);
   }
-  ctx.err << "vtl " << command << ": " << path << ": "
-          << (album::IsAlbumFile(path) ? "its album document cannot be read" : "not an album file")
-          << Qt::endl;
-  return false;
+  if (!opened) {
+    ctx.err << "vtl " << command << ": " << path << ": "
+            << (album::IsAlbumFile(path) ? "its album document cannot be read"
+                                         : "not an album file")
+            << Qt::endl;
+    return kFailedExitCode;
+  }
+  ReportOrphanPageFiles(command, s, ctx);
+  return 0;
+}
+
+void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s, CliContext& ctx) {
+  const QStringList orphans = editor::OrphanPageFiles(s);
+  if (orphans.isEmpty()) return;
+  ctx.err << "vtl " << command << ": page files that no spread lists (kept): "
+          << platform::EscapeControlCharacters(orphans.join(QStringLiteral(", "))) << Qt::endl;
 }
 
 std::optional<int> ParseIndex(const QString& command, const QString& what, const QString& text,
@@ -38,16 +67,12 @@ std::optional<int> ParseIndex(const QString& command, const QString& what, const
 
 bool SaveOpenAlbum(const QString& command, editor::AlbumSession& s, const QString& path,
                    CliContext& ctx) {
-  if (s.currentSpread >= 0) {
-    const QString page = editor::SafePageFilePath(s, s.currentSpread);
-    if (page.isEmpty()) {
-      ctx.err << "vtl " << command << ": spread " << s.currentSpread
-              << " has no page file inside the album folder" << Qt::endl;
-      return false;
-    }
-    if (!editor::SavePageFile(s, page)) return false;
+  const shell::AlbumSaveResult saved = shell::SaveAlbumTo(s, path, shell::PageSaveFailure::Stop);
+  if (saved == shell::AlbumSaveResult::NoPageFile) {
+    ctx.err << "vtl " << command << ": spread " << s.currentSpread
+            << " has no page file inside the album folder" << Qt::endl;
   }
-  return editor::SaveAlbumFile(s, path);
+  return saved == shell::AlbumSaveResult::Saved;
 }
 
 QString SpreadLabel(const editor::AlbumSession& s, int index) {

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
+#include "cli/cli_album.h"
 #include "cli/cli_job.h"
 #include "jobs/job_commands.h"
-#include "jobs/job_workers.h"
 
 namespace vtl::cli {
 
@@ -21,11 +21,12 @@ CliCommand makeAutofillCommand() {
       ctx.err << "vtl autofill: expected ALBUM.alb (see vtl autofill --help)" << Qt::endl;
       return 2;
     }
-    editor::AlbumSession s;
-    jobs::PhotoSelection selection;
-    jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (const int code = OpenAlbumJob(QStringLiteral("autofill"), args[0], runner, ctx)) return code;
-    const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kAutoFill, ctx);
+    JobAlbum album;
+    editor::AlbumSession& s = album.s;
+    if (const int code = OpenAlbumForCommand(QStringLiteral("autofill"), args[0], album, ctx)) {
+      return code;
+    }
+    const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kAutoFill, ctx);
     ctx.out << s.pool.panelCounter << Qt::endl;
     return ExitCodeOf(result);
   };

@@ -1,7 +1,7 @@
 #include "cli/cli.h"
+#include "cli/cli_album.h"
 #include "cli/cli_job.h"
 #include "editor/album_check.h"
-#include "jobs/job_workers.h"
 
 namespace vtl::cli {
 
@@ -22,10 +22,11 @@ CliCommand makeCheckCommand() {
       ctx.err << "vtl check: expected ALBUM.alb (see vtl check --help)" << Qt::endl;
       return 2;
     }
-    editor::AlbumSession s;
-    jobs::PhotoSelection selection;
-    jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (const int code = OpenAlbumJob(QStringLiteral("check"), args[0], runner, ctx)) return code;
+    JobAlbum album;
+    editor::AlbumSession& s = album.s;
+    if (const int code = OpenAlbumForCommand(QStringLiteral("check"), args[0], album, ctx)) {
+      return code;
+    }
     const editor::AlbumCheck check = editor::CheckAlbum(s);
     if (check.passed) {
       ctx.err << "vtl check: every spread is OK" << Qt::endl;

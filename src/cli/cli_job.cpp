@@ -1,13 +1,9 @@
 #include "cli/cli_job.h"
 
-#include "album/album_file.h"
 #include "cli/terminal_progress.h"
-#include "editor/album_tidy.h"
 #include "jobs/job_commands.h"
 #include "jobs/photo_load.h"
-#include "platform/control_characters.h"
 #include "platform/prompter.h"
-#include "shell/album_workflow_open.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -49,36 +45,6 @@ QStringList PhotoFilesOf(const QStringList& args, QStringList& missing) {
     }
   }
   return files;
-}
-
-int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
-                 CliContext& ctx) {
-  if (!QFileInfo(path).isFile()) {
-    // The dialog's message, through the prompter (one line on stderr).
-    shell::OpenAlbumFile(runner, path, nullptr);
-    return 1;
-  }
-  runner.request.albumFile = path;
-  const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kOpenAlbum, ctx);
-  if (result.outcome == jobs::JobOutcome::Failed) {
-    ctx.err << "vtl " << command << ": " << path << ": "
-            << (album::IsAlbumFile(path) ? "its album document cannot be read" : "not an album file")
-            << Qt::endl;
-    return 1;
-  }
-  if (result.outcome == jobs::JobOutcome::Cancelled) {
-    ctx.err << "vtl " << command << ": cancelled while the album was opened" << Qt::endl;
-    return kCancelledExitCode;
-  }
-  ReportOrphanPageFiles(command, runner.session(), ctx);
-  return 0;
-}
-
-void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s, CliContext& ctx) {
-  const QStringList orphans = editor::OrphanPageFiles(s);
-  if (orphans.isEmpty()) return;
-  ctx.err << "vtl " << command << ": page files that no spread lists (kept): "
-          << platform::EscapeControlCharacters(orphans.join(QStringLiteral(", "))) << Qt::endl;
 }
 
 bool LoadPhotosOnTerminal(jobs::PhotoSelection& selection, const QStringList& photos,

@@ -1,7 +1,6 @@
 #pragma once
 // What the album-workflow commands of `vtl` share: running a job with its
-// progress on the terminal, the photos named on the command line, opening an
-// album through the job OPENALBUM.
+// progress on the terminal, the photos named on the command line.
 #include "cli/cli.h"
 #include "jobs/job_runner.h"
 #include "jobs/photo_selection.h"
@@ -25,17 +24,6 @@ int ExitCodeOf(const jobs::JobResult& result);
 // (any letter case, by name, not its sub-folders). Names that are neither
 // are put in `missing`.
 QStringList PhotoFilesOf(const QStringList& args, QStringList& missing);
-
-// Opens the album file through OPENALBUM (the missing-file message, the
-// album, its pool from its image folder). 0 when it is open; otherwise one
-// line is printed and the command's exit code returned: 1 when it cannot be
-// opened, kCancelledExitCode after Ctrl-C (the command then goes no further).
-int OpenAlbumJob(const QString& command, const QString& path, jobs::JobRunner& runner,
-                  CliContext& ctx);
-
-// Names, in one line on stderr, the page files of the album's page folder
-// that no spread lists (left by an add that did not finish); they are kept.
-void ReportOrphanPageFiles(const QString& command, const editor::AlbumSession& s, CliContext& ctx);
 
 // Loads `photos` into the selection (the photo-loading step), with progress;
 // problems are shown through the prompter. False when Ctrl-C stopped it (the

@@ -1,6 +1,7 @@
 #include "album/album_record.h"
 #include "cli/cli.h"
 #include "cli/cli_job.h"
+#include "cli/cli_options.h"
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
 #include "platform/prompter.h"
@@ -34,18 +35,19 @@ CliCommand makeNewCommand() {
     bool autofill = false;
     bool nameGiven = false;
     QStringList photoArgs;
+    static const QStringList valued = {QStringLiteral("--product"), QStringLiteral("--name"),
+                                       QStringLiteral("--folder"), QStringLiteral("--pages")};
     for (qsizetype i = 0; i < args.size(); ++i) {
       const QString& a = args[i];
-      const bool hasValue = i + 1 < args.size();
-      if (a == QLatin1String("--product") && hasValue) {
-        product = args[++i];
-      } else if (a == QLatin1String("--name") && hasValue) {
-        name = args[++i];
-        nameGiven = true;
-      } else if (a == QLatin1String("--folder") && hasValue) {
-        folder = args[++i];
-      } else if (a == QLatin1String("--pages") && hasValue) {
-        pagesText = args[++i];
+      // Only "--name VALUE": this command never took "--name=VALUE".
+      if (const auto option = TakeValueOption(args, i, valued, nullptr, false)) {
+        if (option->name == QLatin1String("--product")) product = option->value;
+        if (option->name == QLatin1String("--folder")) folder = option->value;
+        if (option->name == QLatin1String("--pages")) pagesText = option->value;
+        if (option->name == QLatin1String("--name")) {
+          name = option->value;
+          nameGiven = true;
+        }
       } else if (a == QLatin1String("--autofill")) {
         autofill = true;
       } else if (a.startsWith(QLatin1String("--"))) {

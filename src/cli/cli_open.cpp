@@ -1,7 +1,7 @@
 #include "cli/cli.h"
+#include "cli/cli_album.h"
 #include "cli/cli_job.h"
 #include "editor/photo_pool.h"
-#include "jobs/job_workers.h"
 #include "platform/control_characters.h"
 #include "platform/path_text.h"
 
@@ -26,10 +26,11 @@ CliCommand makeOpenCommand() {
       ctx.err << "vtl open: expected ALBUM.alb (see vtl open --help)" << Qt::endl;
       return 2;
     }
-    editor::AlbumSession s;
-    jobs::PhotoSelection selection;
-    jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-    if (const int code = OpenAlbumJob(QStringLiteral("open"), args[0], runner, ctx)) return code;
+    JobAlbum album;
+    editor::AlbumSession& s = album.s;
+    if (const int code = OpenAlbumForCommand(QStringLiteral("open"), args[0], album, ctx)) {
+      return code;
+    }
     const auto escaped = platform::EscapeControlCharacters;
     ctx.out << "name\t" << escaped(s.record.Name) << "\n"
             << "folder\t" << escaped(s.albumFolder) << "\n"

@@ -1,9 +1,9 @@
 #include "cli/cli.h"
+#include "cli/cli_album.h"
 #include "cli/cli_job.h"
 #include "cli/console_prompter.h"
 #include "editor/photo_pool.h"
 #include "jobs/job_commands.h"
-#include "jobs/job_workers.h"
 #include "platform/path_text.h"
 
 #include <QSet>
@@ -24,16 +24,17 @@ int addPhotos(const QString& albumFile, const QStringList& photoArgs, CliContext
             << Qt::endl;
     return missing.isEmpty() ? 2 : 1;
   }
-  editor::AlbumSession s;
-  jobs::PhotoSelection selection;
-  jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (const int code = OpenAlbumJob(QStringLiteral("photos add"), albumFile, runner, ctx)) return code;
+  JobAlbum album;
+  editor::AlbumSession& s = album.s;
+  if (const int code = OpenAlbumForCommand(QStringLiteral("photos add"), albumFile, album, ctx)) {
+    return code;
+  }
   const size_t before = s.pool.store.size();
-  if (!LoadPhotosOnTerminal(selection, photos, ctx)) {
+  if (!LoadPhotosOnTerminal(album.selection, photos, ctx)) {
     ctx.err << "vtl photos add: cancelled while the photos were read; nothing was copied" << Qt::endl;
     return kCancelledExitCode;
   }
-  const jobs::JobResult result = RunJobOnTerminal(runner, jobs::kCopyPicture, ctx);
+  const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kCopyPicture, ctx);
   const size_t added = s.pool.store.size() - before;
   ctx.out << "added " << added << "; " << s.pool.panelCounter << Qt::endl;
   // Photos that could not be stored were listed; with none stored, nothing was done.
@@ -48,10 +49,10 @@ int removePhotos(const QString& albumFile, const QStringList& names, CliContext&
     ctx.err << "vtl photos remove: expected the photos to remove" << Qt::endl;
     return 2;
   }
-  editor::AlbumSession s;
-  jobs::PhotoSelection selection;
-  jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (const int code = OpenAlbumJob(QStringLiteral("photos remove"), albumFile, runner, ctx)) return code;
+  JobAlbum album;
+  editor::AlbumSession& s = album.s;
+  const int code = OpenAlbumForCommand(QStringLiteral("photos remove"), albumFile, album, ctx);
+  if (code != 0) return code;
   QSet<QString> wanted;
   for (const QString& n : names) wanted.insert(n.toLower());
   QSet<QString> found;
@@ -73,10 +74,11 @@ int removePhotos(const QString& albumFile, const QStringList& names, CliContext&
 }
 
 int clearPhotos(const QString& albumFile, CliContext& ctx) {
-  editor::AlbumSession s;
-  jobs::PhotoSelection selection;
-  jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
-  if (const int code = OpenAlbumJob(QStringLiteral("photos clear"), albumFile, runner, ctx)) return code;
+  JobAlbum album;
+  editor::AlbumSession& s = album.s;
+  if (const int code = OpenAlbumForCommand(QStringLiteral("photos clear"), albumFile, album, ctx)) {
+    return code;
+  }
   const int removed = editor::ClearUnusedPhotos(s);
   ctx.out << "removed " << removed << "; " << s.pool.panelCounter << Qt::endl;
   if (removed == 0 && ConsolePrompter::errorsShown() > 0) return kFailedExitCode;

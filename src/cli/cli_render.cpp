@@ -1,21 +1,12 @@
-#include "canvas/layer_picture_codec.h"
 #include "cli/cli.h"
 #include "cli/cli_album.h"
-#include "editor/page_file.h"
-#include "editor/spread_render.h"
-#include "editor/spreads.h"
-#include "platform/atomic_file.h"
+#include "cli/cli_options.h"
+#include "jobs/spread_export.h"
+#include "platform/progress.h"
 
 #include <QDir>
 
 namespace vtl::cli {
-
-namespace {
-
-// The quality of the print picture, kept for the rendered spreads.
-constexpr int kRenderJpegQuality = 90;
-
-}  // namespace
 
 // `vtl render ALBUM.alb --out DIR [--size preview|print]`
 CliCommand makeRenderCommand() {
@@ -37,12 +28,9 @@ CliCommand makeRenderCommand() {
     QString size = QStringLiteral("preview");
     for (qsizetype i = 0; i < args.size(); ++i) {
       const QString& a = args[i];
-      if ((a == QLatin1String("--out") || a == QLatin1String("--size")) && i + 1 < args.size()) {
-        (a == QLatin1String("--out") ? out : size) = args[++i];
-      } else if (a.startsWith(QLatin1String("--out="))) {
-        out = a.mid(6);
-      } else if (a.startsWith(QLatin1String("--size="))) {
-        size = a.mid(7);
+      if (const auto option =
+              TakeValueOption(args, i, {QStringLiteral("--out"), QStringLiteral("--size")})) {
+        (option->name == QLatin1String("--out") ? out : size) = option->value;
       } else if (album.isEmpty() && !a.startsWith(QLatin1Char('-'))) {
         album = a;
       } else {
@@ -60,37 +48,35 @@ CliCommand makeRenderCommand() {
       return 1;
     }
     editor::AlbumSession s;
-    if (!OpenAlbumForCommand(QStringLiteral("render"), album, s, ctx)) return 1;
+    if (OpenAlbumForCommand(QStringLiteral("render"), album, s, nullptr, ctx) != 0) return 1;
     if (!QDir().mkpath(out)) {
       ctx.err << "vtl render: " << out << ": cannot make the folder" << Qt::endl;
       return 1;
     }
-    const double scale = print ? s.displayScale : 1.0;
-    const int count = static_cast<int>(s.record.Pages.size());
-    const int digits = std::max(2, static_cast<int>(QString::number(count - 1).size()));
-    canvas::JpegCodec codec;
-    int failures = 0;
-    for (int i = 0; i < count; ++i) {
-      const QString name = QStringLiteral("spread-%1.jpg").arg(i, digits, 10, QLatin1Char('0'));
-      // Loaded without saving the spread before it: rendering changes nothing.
-      s.currentSpread = i;
-      if (!editor::LoadPageFile(s, editor::SafePageFilePath(s, i))) {
-        ctx.err << "vtl render: spread " << i << " (" << s.record.Pages[i].PageFile
-                << "): the page file cannot be read; skipped" << Qt::endl;
-        ++failures;
-        continue;
-      }
-      const QImage picture = editor::RenderSpread(s, scale, print);
-      QByteArray jpeg;
-      if (picture.isNull() ||
-          !codec.append(jpeg, canvas::preparePicture(picture).image, kRenderJpegQuality) ||
-          !platform::writeFileAtomically(QDir(out).filePath(name), jpeg)) {
-        ctx.err << "vtl render: " << QDir(out).filePath(name) << ": cannot be written" << Qt::endl;
-        return 1;
-      }
-      ctx.err << "[" << (i + 1) << "/" << count << "] " << name << " " << picture.width() << "x"
-              << picture.height() << Qt::endl;
-    }
+    // Ctrl-C ends the process as before; the terminal shows one line per spread.
+    platform::Progress progress;
+    const jobs::SpreadExportResult result = jobs::ExportSpreads(
+        s, out, print ? jobs::SpreadExportSize::Print : jobs::SpreadExportSize::Preview, progress,
+        [&](const jobs::SpreadExportItem& item, int count) {
+          switch (item.outcome) {
+            case jobs::SpreadExportOutcome::PageUnreadable:
+              ctx.err << "vtl render: spread " << item.spread << " ("
+                      << s.record.Pages[item.spread].PageFile
+                      << "): the page file cannot be read; skipped" << Qt::endl;
+              break;
+            case jobs::SpreadExportOutcome::WriteFailed:
+              ctx.err << "vtl render: " << item.file << ": cannot be written" << Qt::endl;
+              break;
+            case jobs::SpreadExportOutcome::Written:
+              ctx.err << "[" << (item.spread + 1) << "/" << count << "] "
+                      << jobs::SpreadPictureName(item.spread, count) << " " << item.size.width()
+                      << "x" << item.size.height() << Qt::endl;
+              break;
+          }
+        });
+    if (result.count(jobs::SpreadExportOutcome::WriteFailed) > 0) return 1;
+    const int failures = result.count(jobs::SpreadExportOutcome::PageUnreadable);
+    const int count = static_cast<int>(result.items.size());
     if (failures == 0) return 0;
     return failures == count ? kFailedExitCode : kPartialExitCode;
   };

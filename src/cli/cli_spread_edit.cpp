@@ -3,6 +3,7 @@
 // messages, and saves the album.
 #include "cli/cli.h"
 #include "cli/cli_album.h"
+#include "cli/cli_options.h"
 #include "cli/console_prompter.h"
 #include "editor/album_save.h"
 #include "editor/apply_template.h"
@@ -28,7 +29,7 @@ int lastSpread(const editor::AlbumSession& s) { return static_cast<int>(s.record
 // edited (the editor treats a nameless one as not open).
 bool openForEditing(const QString& command, const QString& path, editor::AlbumSession& s,
                     CliContext& ctx) {
-  if (!OpenAlbumForCommand(command, path, s, ctx)) return false;
+  if (OpenAlbumForCommand(command, path, s, nullptr, ctx) != 0) return false;
   if (s.isOpen()) return true;
   ctx.err << "vtl " << command << ": " << path << ": the album has no name" << Qt::endl;
   return false;
@@ -86,7 +87,7 @@ CliCommand makeDeleteSpreadCommand() {
       "spreads (\"相册页数已经达到最小数量，不能再删除页面\"). Answered No: exit code 1.");
   c.run = [](QStringList args, CliContext& ctx) {
     const QString name = QStringLiteral("delete-spread");
-    const bool assumeYes = args.removeAll(QStringLiteral("--yes")) + args.removeAll(QStringLiteral("-y")) > 0;
+    const bool assumeYes = TakeFlag(args, {QStringLiteral("--yes"), QStringLiteral("-y")});
     if (args.size() != 2) {
       ctx.err << "vtl delete-spread: expected ALBUM.alb K (see vtl delete-spread --help)"
               << Qt::endl;

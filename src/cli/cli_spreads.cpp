@@ -26,7 +26,7 @@ CliCommand makeSpreadsCommand() {
       return 2;
     }
     editor::AlbumSession s;
-    if (!OpenAlbumForCommand(QStringLiteral("spreads"), args[0], s, ctx)) return 1;
+    if (OpenAlbumForCommand(QStringLiteral("spreads"), args[0], s, nullptr, ctx) != 0) return 1;
     QJsonArray spreads;
     for (int i = 0; i < static_cast<int>(s.record.Pages.size()); ++i) {
       const album::SpreadEntry& entry = s.record.Pages[i];

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/cli_options.h"
 #include "platform/atomic_file.h"
 #include "platform/rounding.h"
 #include "wordart/gdi_brush.h"
@@ -88,17 +89,12 @@ CliCommand makeWordArtCommand() {
         QStringLiteral("--size"), QStringLiteral("--fill"), QStringLiteral("--outline"),
         QStringLiteral("--outline-width"), QStringLiteral("--align"), QStringLiteral("--out")};
     for (qsizetype i = 0; i < args.size(); ++i) {
-      QString name = args[i];
-      QString value;
-      const qsizetype eq = name.indexOf(QLatin1Char('='));
-      if (name.startsWith(QLatin1String("--")) && eq > 0) {
-        value = name.mid(eq + 1);
-        name = name.left(eq);
-      } else if (valued.contains(name)) {
-        if (i + 1 >= args.size()) return usageError(name + QStringLiteral(" needs a value"));
-        value = args[++i];
-      }
-      if (!valued.contains(name)) return usageError(QStringLiteral("unexpected ") + args[i]);
+      bool missingValue = false;
+      const auto option = TakeValueOption(args, i, valued, &missingValue);
+      if (missingValue) return usageError(args[i] + QStringLiteral(" needs a value"));
+      if (!option) return usageError(QStringLiteral("unexpected ") + args[i]);
+      const QString& name = option->name;
+      const QString& value = option->value;
       bool ok = true;
       if (name == QLatin1String("--text")) {
         o.text = value;
