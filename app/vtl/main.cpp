@@ -1,5 +1,5 @@
 // vtl: the command-line front end to Folimora's engine.
-#include "shell/cli.h"
+#include "cli/cli.h"
 
 #include <QGuiApplication>
 
@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  return vtl::shell::runCli(arguments, out, err);
+  return vtl::cli::runCli(arguments, out, err);
 }

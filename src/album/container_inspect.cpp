@@ -2,8 +2,9 @@
 
 #include "album/page_file_container.h"
 #include "album/resource_file.h"
+#include "canvas/layer_stream_section.h"
 #include "platform/binary_file.h"
-#include "template/template_inspect.h"
+#include "platform/section_describe.h"
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ namespace vtl::album {
 namespace {
 
 using platform::BinaryReader;
-using namespace templates::describe;
+using namespace platform::describe;
 
 std::nullopt_t fail(QString* error, const QString& reason) {
   if (error) *error = reason;
@@ -71,7 +72,7 @@ std::optional<QJsonObject> DescribePageFile(const QString& path, QString* error)
   QJsonObject preview = sectionPlace(kPagePreviewSizeOffset, *previewSize);
   preview.insert(QStringLiteral("kind"), pictureKind(reader, kPagePreviewOffset, *previewSize));
   QJsonObject layers = sectionPlace(layersSizeOffset, *layersSize);
-  addStoredSignature(layers, reader, layersOffset, *layersSize);
+  canvas::describeStoredSignature(layers, reader, layersOffset, *layersSize);
   return QJsonObject{
       {QStringLiteral("format"), QStringLiteral("page file")},
       {QStringLiteral("magic"), QString::fromLatin1(kPageFileMagic)},

@@ -1,9 +1,9 @@
 #include "album/page_file_container.h"
 
+#include "canvas/layer_stream_section.h"
 #include "canvas/layer_stream_signature.h"
 #include "platform/atomic_file.h"
 #include "platform/binary_file.h"
-#include "template/template_writer.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,8 +15,7 @@ using platform::BinaryReader;
 
 // What a page file keeps in place of the stream's own signature.
 constexpr char kStoredStreamSignature[] = "VANTORELALBUM";
-constexpr int kSlot = canvas::kLayerStreamSignatureSize;
-static_assert(sizeof(kStoredStreamSignature) == kSlot + 1);
+static_assert(sizeof(kStoredStreamSignature) == canvas::kLayerStreamSignatureSize + 1);
 
 // The preview size of a page file, checked against the file.
 std::optional<std::int32_t> previewSize(BinaryReader& reader) {
@@ -34,8 +33,8 @@ bool WritePageFile(const QString& path, const QByteArray& previewJpeg,
   return platform::replaceFileAtomically(
       path,
       [&](QIODevice& out) {
-        return out.write(magic) == magic.size() && templates::writeSizedSection(out, previewJpeg) &&
-               templates::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
+        return out.write(magic) == magic.size() && canvas::writeSizedSection(out, previewJpeg) &&
+               canvas::writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
       },
       size);
 }
@@ -67,7 +66,7 @@ bool ReadPageLayerStream(const QString& path, QByteArray& bytes) {
   if (!size) return false;
   auto stream = reader.bytesAt(sizeOffset + 4, *size);
   if (!stream) return false;
-  if (stream->size() > kSlot) stream->replace(0, kSlot, canvas::layerStreamSignature());
+  canvas::restoreLayerStreamSignature(*stream);  // a short stream comes back as stored
   bytes = std::move(*stream);
   return true;
 }

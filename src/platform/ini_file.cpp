@@ -9,7 +9,6 @@
 namespace vtl::platform {
 namespace {
 
-
 QStringList readLines(const QString& file) {
   const auto bytes = readWholeFile(file);
   if (!bytes) return {};
@@ -37,6 +36,23 @@ bool keyOf(const QString& line, QString* key, QString* value) {
   *key = t.left(eq).trimmed();
   if (value) *value = t.mid(eq + 1).trimmed();
   return true;
+}
+
+// Walks the key lines of `section` (every block of that name, as a section may
+// be written more than once) until `wanted(key, value)` says yes; true then.
+template <typename Wanted>
+bool findSectionKey(const QString& file, const QString& section, Wanted wanted) {
+  bool inSection = false;
+  for (const QString& line : readLines(file)) {
+    const QString name = sectionOf(line);
+    if (!name.isEmpty()) {
+      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
+      continue;
+    }
+    QString k, v;
+    if (inSection && keyOf(line, &k, &v) && wanted(k, v)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -77,33 +93,17 @@ bool WriteIniString(const QString& section, const QString& key, const QString& v
 }
 
 QString ReadIniString(const QString& section, const QString& key, const QString& file) {
-  bool inSection = false;
-  for (const QString& line : readLines(file)) {
-    const QString name = sectionOf(line);
-    if (!name.isEmpty()) {
-      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    QString k, v;
-    if (inSection && keyOf(line, &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0) {
-      return v.left(254);
-    }
-  }
-  return {};
+  QString found;
+  findSectionKey(file, section, [&](const QString& k, const QString& v) {
+    if (k.compare(key, Qt::CaseInsensitive) != 0) return false;
+    found = v.left(254);
+    return true;
+  });
+  return found;
 }
 
 bool IniSectionExists(const QString& section, const QString& file) {
-  bool inSection = false;
-  for (const QString& line : readLines(file)) {
-    const QString name = sectionOf(line);
-    if (!name.isEmpty()) {
-      inSection = name.compare(section, Qt::CaseInsensitive) == 0;
-      continue;
-    }
-    QString k;
-    if (inSection && keyOf(line, &k, nullptr)) return true;
-  }
-  return false;
+  return findSectionKey(file, section, [](const QString&, const QString&) { return true; });
 }
 
 }  // namespace vtl::platform

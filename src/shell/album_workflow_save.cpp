@@ -7,17 +7,28 @@
 
 namespace vtl::shell {
 
-bool SaveOpenAlbum(editor::AlbumSession& s) {
-  if (!s.isOpen()) return true;
-  bool ok = true;
+AlbumSaveResult SaveAlbumTo(editor::AlbumSession& s, const QString& albumFile,
+                            PageSaveFailure onPageFailure) {
+  AlbumSaveResult page = AlbumSaveResult::Saved;
   const int current = s.currentSpread;
   if (!s.strip.empty() && current >= 0 && current < static_cast<int>(s.record.Pages.size())) {
-    const QString page = editor::SafePageFilePath(s, current);
-    ok = !page.isEmpty() && editor::SavePageFile(s, page);
+    const QString path = editor::SafePageFilePath(s, current);
+    if (path.isEmpty()) {
+      page = AlbumSaveResult::NoPageFile;
+    } else if (!editor::SavePageFile(s, path)) {
+      page = AlbumSaveResult::PageFailed;
+    }
   }
-  // The album file is written even when the spread could not be: it holds
-  // every other spread's state.
-  return editor::SaveAlbumFile(s, s.albumFilePath()) && ok;
+  if (page != AlbumSaveResult::Saved && onPageFailure == PageSaveFailure::Stop) return page;
+  const bool album = editor::SaveAlbumFile(s, albumFile);
+  if (page != AlbumSaveResult::Saved) return page;
+  return album ? AlbumSaveResult::Saved : AlbumSaveResult::AlbumFailed;
+}
+
+bool SaveOpenAlbum(editor::AlbumSession& s) {
+  if (!s.isOpen()) return true;
+  return SaveAlbumTo(s, s.albumFilePath(), PageSaveFailure::StillSaveAlbum) ==
+         AlbumSaveResult::Saved;
 }
 
 bool CloseWithSave(editor::AlbumSession& s, bool quietExit) {

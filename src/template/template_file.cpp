@@ -1,6 +1,6 @@
 #include "template/template_file.h"
 
-#include "canvas/layer_stream_signature.h"
+#include "canvas/layer_stream_section.h"
 #include "platform/binary_file.h"
 #include "platform/code_page.h"
 
@@ -80,8 +80,7 @@ bool ReadTemplateSection(const QString& path, const QString& section, QByteArray
 bool ReadTemplateLayerStream(const QString& path, QByteArray& bytes) {
   QByteArray stream;
   if (!ReadTemplateSection(path, QStringLiteral("LYR"), stream)) return false;
-  if (stream.size() <= canvas::kLayerStreamSignatureSize) return false;
-  stream.replace(0, canvas::kLayerStreamSignatureSize, canvas::layerStreamSignature());
+  if (!canvas::restoreLayerStreamSignature(stream)) return false;
   bytes = std::move(stream);
   return true;
 }

@@ -1,95 +1,19 @@
 #include "template/template_inspect.h"
 
+#include "canvas/layer_stream_section.h"
 #include "canvas/layer_stream_signature.h"
+#include "platform/section_describe.h"
 #include "template/template_file.h"
 #include "template/template_listing.h"
 
 #include <QJsonArray>
 
-#include <algorithm>
-
 namespace vtl::templates {
 
 using platform::BinaryReader;
 
-namespace describe {
-
-QString escapedBytes(const QByteArray& bytes) {
-  QString text;
-  for (const char c : bytes) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u >= 0x20 && u < 0x7f && c != '\\' && c != '"') {
-      text += QLatin1Char(c);
-    } else {
-      text += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
-    }
-  }
-  return text;
-}
-
-std::optional<QString> magicProblem(BinaryReader& reader, const QByteArray& magic,
-                                    const QString& what) {
-  if (reader.startsWith(magic)) return std::nullopt;
-  if (reader.size() == 0) return QStringLiteral("not a %1 (empty file)").arg(what);
-  const QByteArray head =
-      reader.bytesAt(0, std::min<qint64>(reader.size(), magic.size())).value_or(QByteArray());
-  return QStringLiteral("not a %1 (magic \"%2\")").arg(what, escapedBytes(head));
-}
-
-std::optional<std::int32_t> checkedSize(BinaryReader& reader, qint64 offset, const QString& label,
-                                        QString* error) {
-  QString reason;
-  const auto value = reader.int32At(offset);
-  const qint64 left = reader.size() - offset - 4;
-  if (!value) {
-    reason = QStringLiteral("truncated: no %1 at offset %2 (the file has %3 bytes)")
-                 .arg(label)
-                 .arg(offset)
-                 .arg(reader.size());
-  } else if (*value < 0) {
-    reason = QStringLiteral("%1 %2 is negative").arg(label).arg(*value);
-  } else if (*value > left) {
-    reason = QStringLiteral("truncated: %1 %2 exceeds the %3 bytes left")
-                 .arg(label)
-                 .arg(*value)
-                 .arg(left);
-  } else {
-    return value;
-  }
-  if (error) *error = reason;
-  return std::nullopt;
-}
-
-QString pictureKind(BinaryReader& reader, qint64 offset, std::int32_t size) {
-  if (size == 0) return QStringLiteral("none");
-  const QByteArray head =
-      reader.bytesAt(offset, std::min<std::int32_t>(size, 8)).value_or(QByteArray());
-  if (head.startsWith("\xFF\xD8\xFF")) return QStringLiteral("JPEG");
-  if (head.startsWith("\x89PNG")) return QStringLiteral("PNG");
-  if (head.startsWith("GIF8")) return QStringLiteral("GIF");
-  if (head.startsWith("BM")) return QStringLiteral("BMP");
-  return QStringLiteral("unknown");
-}
-
-QJsonObject sectionPlace(qint64 sizeOffset, std::int32_t size) {
-  return QJsonObject{{QStringLiteral("sizeOffset"), sizeOffset},
-                     {QStringLiteral("offset"), sizeOffset + 4},
-                     {QStringLiteral("size"), size}};
-}
-
-void addStoredSignature(QJsonObject& section, BinaryReader& reader, qint64 offset,
-                        std::int32_t size) {
-  constexpr int slot = canvas::kLayerStreamSignatureSize;
-  const QByteArray stored =
-      reader.bytesAt(offset, std::min<std::int32_t>(size, slot)).value_or(QByteArray());
-  section.insert(QStringLiteral("storedSignature"), escapedBytes(stored));
-  section.insert(QStringLiteral("signatureReplaced"), size > slot);
-}
-
-}  // namespace describe
-
 std::optional<QJsonObject> DescribeTemplateFile(const QString& path, QString* error) {
-  using namespace describe;
+  using namespace platform::describe;
   const auto fail = [error](const QString& reason) -> std::optional<QJsonObject> {
     if (error) *error = reason;
     return std::nullopt;
@@ -119,7 +43,7 @@ std::optional<QJsonObject> DescribeTemplateFile(const QString& path, QString* er
   QJsonObject preview = sectionPlace(kTemplatePreviewSizeOffset, *previewSize);
   preview.insert(QStringLiteral("kind"), pictureKind(reader, kTemplatePreviewOffset, *previewSize));
   QJsonObject layers = sectionPlace(layersSizeOffset, *layersSize);
-  addStoredSignature(layers, reader, layersOffset, *layersSize);
+  canvas::describeStoredSignature(layers, reader, layersOffset, *layersSize);
   // A layers section of 13 bytes or fewer is not loaded.
   layers.insert(QStringLiteral("loadable"), *layersSize > canvas::kLayerStreamSignatureSize);
   QJsonArray extra;

@@ -4,7 +4,6 @@
 #include "template/template_file.h"
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QString>
 
 namespace vtl::templates {
@@ -16,14 +15,5 @@ namespace vtl::templates {
 // than 32 bytes, a section is too large for a 32-bit size, or the write fails.
 bool WriteTemplateFile(const QString& path, const TemplateHeader& header, const QByteArray& preview,
                        const QByteArray& layerStream);
-
-// Section writers, shared with the page file, which stores its layer stream by
-// the same 13-byte rule.
-// The 32-bit size of `bytes`, then the bytes. False when they do not fit a
-// 32-bit size or the write fails.
-bool writeSizedSection(QIODevice& out, const QByteArray& bytes);
-// The same for a layered-image stream: when it is longer than 13 bytes, the
-// 13 bytes of `storedSignature` stand in place of its own first 13 bytes.
-bool writeLayerStreamSection(QIODevice& out, const QByteArray& stream, const char* storedSignature);
 
 }  // namespace vtl::templates

@@ -72,7 +72,7 @@ void cWordArt::SetScaleY(float scale) {
   m_outline.SetScaleY(scale);
 }
 
-bool cWordArt::guideOp(bool ok) {
+bool cWordArt::guideChanged(bool ok) {
   m_status &= ~(kStatusUpperGuideValid | kStatusLowerGuideValid);
   if (m_guides.UpperValid()) m_status |= kStatusUpperGuideValid;
   if (m_guides.LowerValid()) m_status |= kStatusLowerGuideValid;
@@ -80,51 +80,9 @@ bool cWordArt::guideOp(bool ok) {
   return ok;
 }
 
-bool cWordArt::AppendGuide_Line(bool top, float x1, float y1, float x2, float y2) {
-  return guideOp(m_guides.AppendGuide_Line(top, x1, y1, x2, y2));
-}
-
-bool cWordArt::AppendGuide_Bezier(bool top, float x1, float y1, float cx1, float cy1, float cx2,
-                                  float cy2, float x2, float y2) {
-  return guideOp(m_guides.AppendGuide_Bezier(top, x1, y1, cx1, cy1, cx2, cy2, x2, y2));
-}
-
-bool cWordArt::AppendGuide_Arc(bool top, float x, float y, float width, float height,
-                               float startAngle, float arcAngle) {
-  return guideOp(m_guides.AppendGuide_Arc(top, x, y, width, height, startAngle, arcAngle));
-}
-
-bool cWordArt::AppendGuide_Circle(bool top, float x, float y, float diameter, bool startLeft) {
-  return guideOp(m_guides.AppendGuide_Circle(top, x, y, diameter, startLeft));
-}
-
-bool cWordArt::AppendGuide_Ellipse(bool top, float x, float y, float width, float height,
-                                   bool startLeft) {
-  return guideOp(m_guides.AppendGuide_Ellipse(top, x, y, width, height, startLeft));
-}
-
-bool cWordArt::AppendGuide_EllipseSplit(float x, float y, float width, float height,
-                                        bool startLeft) {
-  return guideOp(m_guides.AppendGuide_EllipseSplit(x, y, width, height, startLeft));
-}
-
-bool cWordArt::AppendGuide_GDIpPath(bool top, const QPainterPath& path, bool join) {
-  return guideOp(m_guides.AppendGuide_GDIpPath(top, path, join));
-}
-
-bool cWordArt::AppendGuide_Wave(bool top, float x1, float y1, float x2, float y2, int crestHeight,
-                                int waveCount) {
-  return guideOp(m_guides.AppendGuide_Wave(top, x1, y1, x2, y2, crestHeight, waveCount));
-}
-
-bool cWordArt::AppendGuide_Spline(bool top, float x1, float y1, float x2, float y2,
-                                  float crestPosition, float crestHeight) {
-  return guideOp(m_guides.AppendGuide_Spline(top, x1, y1, x2, y2, crestPosition, crestHeight));
-}
-
 void cWordArt::ResetGuides() {
   m_guides.ResetGuides();
-  guideOp(true);
+  guideChanged(true);
 }
 
 bool cWordArt::ApplyGuideStyle(int style, float boxWidth, float boxHeight) {
@@ -136,7 +94,7 @@ bool cWordArt::ApplyGuideStyle(int style, float boxWidth, float boxHeight) {
   }
   SetIndentLeft(indents->left);
   SetIndentRight(indents->right);
-  return guideOp(true);
+  return guideChanged(true);
 }
 
 int cWordArt::missingPiece() const {

@@ -41,7 +41,7 @@ enum : int {
   kRenderUnknown = 99,
 };
 
-class cWordArt {
+class cWordArt : public GuideAppenders<cWordArt> {
  public:
   cWordArt();
 
@@ -71,20 +71,7 @@ class cWordArt {
   int Status() const { return m_status; }
 
   // --- Guides (TopGuide selects the upper guide) ---
-  bool AppendGuide_Line(bool topGuide, float x1, float y1, float x2, float y2);
-  bool AppendGuide_Bezier(bool topGuide, float x1, float y1, float cx1, float cy1, float cx2,
-                          float cy2, float x2, float y2);
-  bool AppendGuide_Arc(bool topGuide, float x, float y, float width, float height,
-                       float startAngle, float arcAngle);
-  bool AppendGuide_Circle(bool topGuide, float x, float y, float diameter, bool startLeft);
-  bool AppendGuide_Ellipse(bool topGuide, float x, float y, float width, float height,
-                           bool startLeft);
-  bool AppendGuide_EllipseSplit(float x, float y, float width, float height, bool startLeft);
-  bool AppendGuide_GDIpPath(bool topGuide, const QPainterPath& path, bool join);
-  bool AppendGuide_Wave(bool topGuide, float x1, float y1, float x2, float y2, int crestHeight,
-                        int waveCount);
-  bool AppendGuide_Spline(bool topGuide, float x1, float y1, float x2, float y2,
-                          float crestPosition, float crestHeight);
+  // AppendGuide_* come from GuideAppenders; each renews the guide bits of the status.
   void ResetGuides();
   // Builds the guides of preset style 0..7 in a box of the given size for the
   // current font size and takes the style's indents. False (nothing changed)
@@ -136,7 +123,9 @@ class cWordArt {
 
  private:
   void changed() { m_status |= kStatusRebuild; }
-  bool guideOp(bool ok);
+  friend class GuideAppenders<cWordArt>;
+  clsWApath& guidePath(bool topGuide) { return m_guides.guidePath(topGuide); }
+  bool guideChanged(bool ok);
   int missingPiece() const;
 
   WAFont m_font;

@@ -3,6 +3,7 @@
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "editor/page_file.h"
+#include "editor/spreads.h"
 #include "jobs/job_commands.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
@@ -363,6 +364,29 @@ TEST_F(AlbumWorkflowTest, AFailedSaveKeepsTheProgramOpenUnlessTheExitIsQuiet) {
   EXPECT_FALSE(CloseWithSave(s, false));
   EXPECT_TRUE(prompter.texts().last().startsWith(QStringLiteral("保存相册失败：")));
   EXPECT_TRUE(CloseWithSave(s, true));
+}
+
+TEST_F(AlbumWorkflowTest, ASpreadThatCannotBeSavedStopsTheAlbumFileOnlyWhenAsked) {
+  struct Case {
+    PageSaveFailure onPageFailure;
+    bool albumWritten;
+  };
+  for (const Case& c :
+       {Case{PageSaveFailure::StillSaveAlbum, true}, Case{PageSaveFailure::Stop, false}}) {
+    test::AlbumFixture album({.spreads = 2, .currentSpread = 1});
+    editor::AlbumSession& s = album.session;
+    // The spread's page file is taken by a folder: it cannot be written.
+    const QString page = editor::SafePageFilePath(s, 1);
+    ASSERT_TRUE(QFile::remove(page));
+    ASSERT_TRUE(QDir().mkpath(page));
+    const QString albumFile = album.folder.path(QStringLiteral("elsewhere.alb"));
+    EXPECT_EQ(SaveAlbumTo(s, albumFile, c.onPageFailure), AlbumSaveResult::PageFailed);
+    EXPECT_EQ(QFileInfo::exists(albumFile), c.albumWritten);
+  }
+  test::AlbumFixture album({.spreads = 2, .currentSpread = 0});
+  const QString albumFile = album.folder.path(QStringLiteral("elsewhere.alb"));
+  EXPECT_EQ(SaveAlbumTo(album.session, albumFile, PageSaveFailure::Stop), AlbumSaveResult::Saved);
+  EXPECT_TRUE(album::IsAlbumFile(albumFile));
 }
 
 }  // namespace

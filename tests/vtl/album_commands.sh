@@ -124,6 +124,10 @@ run render "$ALBUM" --out "$WORK/print" --size print
 expect_code 0 "render print"
 [ "$(picture_size "$WORK/print/spread-00.jpg")" = "jpeg 400x200" ] ||
   fail "render print: $(picture_size "$WORK/print/spread-00.jpg")"
+run render --out="$WORK/joined" --size=print "$ALBUM"
+expect_code 0 "render --out=DIR --size=print before the album"
+[ "$(picture_size "$WORK/joined/spread-03.jpg")" = "jpeg 400x200" ] ||
+  fail "render --out=DIR --size=print: $(picture_size "$WORK/joined/spread-03.jpg")"
 run render "$ALBUM" --out "$WORK/x" --size huge
 expect_code 1 "render --size huge"
 expect_one_error_line "render --size huge"

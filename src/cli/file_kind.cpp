@@ -1,0 +1,36 @@
+#include "cli/file_kind.h"
+
+#include "canvas/layer_stream_signature.h"
+
+#include <QFile>
+
+namespace vtl::cli {
+
+FileKind DetectFileKind(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return FileKind::Unknown;
+  const QByteArray head = file.read(canvas::kLayerStreamSignatureSize);
+  if (head.startsWith("ABUM")) return FileKind::AlbumFile;
+  if (head.startsWith("TPLT")) return FileKind::TemplateFile;
+  if (head.startsWith("MRES")) return FileKind::ResourceFile;
+  if (head.left(6).toUpper() == "VTLTPK") return FileKind::TemplatePackage;
+  if (head == canvas::layerStreamSignature()) return FileKind::LayerStream;
+  // A page file's magic is only three bytes; what follows is a size.
+  if (head.startsWith("ALB")) return FileKind::PageFile;
+  return FileKind::Unknown;
+}
+
+QString FileKindName(FileKind kind) {
+  switch (kind) {
+    case FileKind::AlbumFile: return QStringLiteral("album file");
+    case FileKind::PageFile: return QStringLiteral("page file");
+    case FileKind::TemplateFile: return QStringLiteral("template file");
+    case FileKind::ResourceFile: return QStringLiteral("resource container");
+    case FileKind::TemplatePackage: return QStringLiteral("template package");
+    case FileKind::LayerStream: return QStringLiteral("layered image");
+    case FileKind::Unknown: break;
+  }
+  return QStringLiteral("unknown");
+}
+
+}  // namespace vtl::cli
