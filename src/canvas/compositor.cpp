@@ -1,10 +1,14 @@
 #include "canvas/compositor.h"
 
 #include "canvas/picture_resampler.h"
+#include "canvas/pixel_pool.h"
+#include "canvas/scaled_picture_cache.h"
 
 #include <QFont>
+#include <QFuture>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <array>
 #include <cmath>
@@ -12,7 +16,6 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace vtl::canvas {
@@ -21,7 +24,7 @@ namespace {
 // Output pictures larger than this are refused (1 GiB of pixels).
 constexpr qint64 kMaxOutputPixels = qint64(1) << 28;
 // A layer part of at least this many output pixels per thread is resampled
-// on several threads, at most kMaxThreads.
+// on several threads of the pixel pool, at most kMaxThreads.
 constexpr qint64 kPixelsPerThread = 256 * 1024;
 constexpr int kMaxThreads = 4;
 // Rows resampled at a time when a layer is blended rather than written: a
@@ -78,27 +81,38 @@ QColor uniformColor(const QImage& picture) {
   return uniform ? QColor::fromRgb(first) : QColor();
 }
 
-// Runs `fetch` for 0, 1, ... n - 1 on a worker thread, one call at a time,
-// keeping at most one fetched picture that has not been taken yet, so memory
-// holds the picture being drawn and the next one.
+// Runs `fetch` for 0, 1, ... n - 1 on a pool task, one call at a time and in
+// order, keeping at most one fetched picture that has not been taken yet, so
+// memory holds the picture being drawn and the next one. When the task has
+// not started (every pool thread busy, e.g. this render runs on the pool
+// itself), take() fetches on the caller's thread instead of waiting for it.
 class PictureFetcher {
  public:
   PictureFetcher(size_t count, std::function<QImage(size_t)> fetch)
-      : m_results(count), m_ready(count, false), m_fetch(std::move(fetch)),
-        m_worker([this] { run(); }) {}
+      : m_results(count), m_ready(count, false), m_fetch(std::move(fetch)) {
+    m_worker = QtConcurrent::run(&pixelPool(), [this] { run(); });
+  }
   ~PictureFetcher() {
     {
       std::lock_guard lock(m_mutex);
       m_stop = true;
     }
     m_changed.notify_all();
-    m_worker.join();
+    // A task not started yet is run here, sees m_stop and ends.
+    m_worker.waitForFinished();
   }
 
   // The picture of `k`, once fetched; taken in order.
   QImage take(size_t k) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return bool(m_ready[k]); });
+    while (!m_ready[k]) {
+      // Nobody is fetching, so k is next: no need to wait for the worker.
+      if (!m_fetching) {
+        fetchNext(lock);
+      } else {
+        m_changed.wait(lock);
+      }
+    }
     QImage picture = std::move(m_results[k]);
     if (!picture.isNull()) --m_waiting;
     lock.unlock();
@@ -108,31 +122,41 @@ class PictureFetcher {
 
  private:
   void run() {
-    for (size_t k = 0; k < m_results.size(); ++k) {
-      {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_stop || m_waiting < 1; });
-        if (m_stop) return;
-      }
-      QImage picture = m_fetch(k);
-      {
-        std::lock_guard lock(m_mutex);
-        if (!picture.isNull()) ++m_waiting;
-        m_results[k] = std::move(picture);
-        m_ready[k] = true;
-      }
-      m_changed.notify_all();
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_changed.wait(lock, [&] {
+        return m_stop || m_next >= m_results.size() || (!m_fetching && m_waiting < 1);
+      });
+      if (m_stop || m_next >= m_results.size()) return;
+      fetchNext(lock);
     }
+  }
+
+  // Fetches the next picture, with the lock released meanwhile; m_fetching
+  // keeps the calls one at a time.
+  void fetchNext(std::unique_lock<std::mutex>& lock) {
+    const size_t k = m_next++;
+    m_fetching = true;
+    lock.unlock();
+    QImage picture = m_fetch(k);
+    lock.lock();
+    m_fetching = false;
+    if (!picture.isNull()) ++m_waiting;
+    m_results[k] = std::move(picture);
+    m_ready[k] = true;
+    m_changed.notify_all();
   }
 
   std::mutex m_mutex;
   std::condition_variable m_changed;
   std::vector<QImage> m_results;
   std::vector<char> m_ready;
-  int m_waiting = 0;  // fetched pictures not yet taken
+  size_t m_next = 0;        // the next picture to fetch
+  bool m_fetching = false;  // a fetch is under way
+  int m_waiting = 0;        // fetched pictures not yet taken
   bool m_stop = false;
   std::function<QImage(size_t)> m_fetch;
-  std::thread m_worker;  // last: starts once everything above exists
+  QFuture<void> m_worker;
 };
 
 class Compositor {
@@ -151,7 +175,11 @@ class Compositor {
   };
   std::optional<Placement> place(int index) const;
   void drawLayer(const Placement& placement, QImage picture);
+  QImage keptScaledPart(const QImage& picture, QSize scaledSize, const QRect& part, bool opaque,
+                        QPoint* offset);
   void resampleInto(const QImage& picture, QSize scaledSize, const QRect& part, QPoint at);
+  void resampleBands(const QImage& source, QSize scaledSize, const QRect& part, uchar* target,
+                     qsizetype bytesPerLine) const;
   void ensureBackground(const QRect& firstDrawn, bool firstIsOpaque);
   void drawObjects();
   void drawObject(const DrawingObject& object);
@@ -167,7 +195,7 @@ class Compositor {
   bool m_filled = false;
   // Threads for resampling a large layer: one less while a worker fetches
   // pictures, so the two do not compete for the same cores.
-  int m_bandThreads = std::clamp(int(std::thread::hardware_concurrency()), 1, kMaxThreads);
+  int m_bandThreads = std::clamp(pixelPool().maxThreadCount(), 1, kMaxThreads);
 };
 
 QImage Compositor::render() {
@@ -242,7 +270,9 @@ void Compositor::drawLayer(const Placement& placement, QImage picture) {
   const Layer& layer = m_image.layer(placement.index);
   const QRect& layerOut = placement.layerOut;
   const QRect& visible = placement.visible;
-  if (picture.isNull()) picture = layer.picture;
+  // A picture from pictureOf is a one-off (a print's photo): not kept scaled.
+  const bool ownPicture = picture.isNull();
+  if (ownPicture) picture = layer.picture;
   if (picture.isNull()) return;
 
   const int opacity = std::min(layer.transparency, 255);
@@ -269,6 +299,24 @@ void Compositor::drawLayer(const Placement& placement, QImage picture) {
     m_painter.setOpacity(1.0);
     return;
   }
+  QPoint offset;
+  if (const QImage scaled = ownPicture ? keptScaledPart(picture, layerOut.size(), part, opaque, &offset)
+                                       : QImage();
+      !scaled.isNull()) {
+    const QRect from(offset, part.size());
+    if (opaque) {
+      const qsizetype rowBytes = qsizetype(part.width()) * 4;
+      for (int y = 0; y < part.height(); ++y) {
+        std::memcpy(m_bits + (at.y() + y) * m_bytesPerLine + qsizetype(at.x()) * 4,
+                    scaled.constScanLine(from.top() + y) + qsizetype(from.left()) * 4, rowBytes);
+      }
+    } else {
+      m_painter.setOpacity(opacity / 255.0);
+      m_painter.drawImage(at, scaled, from);
+      m_painter.setOpacity(1.0);
+    }
+    return;
+  }
   if (opaque) {
     // Opaque and fully covering: resampled straight into the output, in
     // bands of rows on several threads when the part is large (each band
@@ -292,30 +340,60 @@ void Compositor::drawLayer(const Placement& placement, QImage picture) {
   m_painter.setOpacity(1.0);
 }
 
-void Compositor::resampleInto(const QImage& picture, QSize scaledSize, const QRect& part,
-                              QPoint at) {
-  uchar* target = m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4;
-  const qint64 pixels = qint64(part.width()) * part.height();
-  const int threads = static_cast<int>(std::clamp<qint64>(
-      std::min<qint64>(pixels / kPixelsPerThread, part.height() / 16), 1,
-      m_bandThreads));
-  // Converted once here rather than once per band.
+// The picture converted for resampling straight into the output.
+QImage opaqueSource(const QImage& picture) {
   QImage source = picture;
   if (source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32_Premultiplied) {
     source.convertTo(source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                               : QImage::Format_RGB32);
   }
-  const auto band = [&](int index) {
-    const int top = part.height() * index / threads;
-    const int bottom = part.height() * (index + 1) / threads;
+  return source;
+}
+
+// The visible part of a layer's own picture, scaled, from the kept scaled
+// pictures or made and kept now; null when it is too large to keep. The
+// pixels are those drawLayer would write or draw without it: the converted
+// source when opaque, else the picture as it is, in the strip's format.
+QImage Compositor::keptScaledPart(const QImage& picture, QSize scaledSize, const QRect& part,
+                                  bool opaque, QPoint* offset) {
+  QRect cachedPart;
+  if (QImage kept = findScaledPicture(picture.cacheKey(), scaledSize, part, &cachedPart); !kept.isNull()) {
+    *offset = part.topLeft() - cachedPart.topLeft();
+    return kept;
+  }
+  if (!isScaledPictureKept(qint64(part.width()) * part.height() * 4)) return {};
+  const QImage source = opaque ? opaqueSource(picture) : picture;
+  QImage scaled(part.size(), opaque || !picture.hasAlphaChannel() ? QImage::Format_RGB32
+                                                                   : QImage::Format_ARGB32_Premultiplied);
+  if (scaled.isNull()) return {};
+  resampleBands(source, scaledSize, part, scaled.bits(), scaled.bytesPerLine());
+  keepScaledPicture(picture.cacheKey(), scaledSize, part, scaled);
+  *offset = QPoint(0, 0);
+  return scaled;
+}
+
+void Compositor::resampleInto(const QImage& picture, QSize scaledSize, const QRect& part,
+                              QPoint at) {
+  // Converted once here rather than once per band.
+  resampleBands(opaqueSource(picture), scaledSize, part,
+                m_bits + at.y() * m_bytesPerLine + qsizetype(at.x()) * 4, m_bytesPerLine);
+}
+
+// Resamples `part` into `target` in bands of rows on the pixel pool when the
+// part is large (each band has exactly the pixels the whole would have there).
+void Compositor::resampleBands(const QImage& source, QSize scaledSize, const QRect& part,
+                               uchar* target, qsizetype bytesPerLine) const {
+  const qint64 pixels = qint64(part.width()) * part.height();
+  const int bands = static_cast<int>(std::clamp<qint64>(
+      std::min<qint64>(pixels / kPixelsPerThread, part.height() / 16), 1,
+      m_bandThreads));
+  runOnPixelPool(bands, [&](int index) {
+    const int top = part.height() * index / bands;
+    const int bottom = part.height() * (index + 1) / bands;
     PictureResampler resampler(source, scaledSize,
                                QRect(part.left(), part.top() + top, part.width(), bottom - top));
-    resampler.readRows(target + top * m_bytesPerLine, m_bytesPerLine, bottom - top);
-  };
-  std::vector<std::thread> workers;
-  for (int i = 1; i < threads; ++i) workers.emplace_back(band, i);
-  band(0);
-  for (std::thread& worker : workers) worker.join();
+    resampler.readRows(target + top * bytesPerLine, bytesPerLine, bottom - top);
+  });
 }
 
 // Drawing objects.

@@ -28,7 +28,7 @@ struct RenderRequest {
   // something is visible, in layer order, at most once per layer, one call at
   // a time.
   std::function<QImage(int layer, QSize outputSize)> pictureOf;
-  // Lets pictureOf run on a worker thread: the next layer's picture is then
+  // Lets pictureOf run on the pixel pool: the next layer's picture is then
   // fetched while the current one is drawn (a print render decodes the next
   // photo while it scales the last). Only for a pictureOf that is safe to call
   // from another thread (decodePhoto is); clipOf always runs on the caller's.
@@ -49,7 +49,10 @@ struct RenderRequest {
 // neighbouring layers and tiles meet without gaps. A layer's picture is
 // scaled once to its output rectangle (area averaging where reduced, bilinear
 // where enlarged), only where it is visible, and drawn without further
-// scaling; a picture already of that size is drawn as it is.
+// scaling; a picture already of that size is drawn as it is. The scaled part
+// of a layer's own picture is kept between renders (scaled_picture_cache.h),
+// so a repaint at the same scale does not resample it again; pictures from
+// pictureOf are not kept.
 //
 // Drawing objects: "KIND" 2 is a rectangle ("LEFT", "TOP", "WIDTH",
 // "HEIGHT"; "PENCOLOR" "r,g,b", "PENWIDTH", "PENSTYLE" 0 solid, 1 dash, 2 dot,

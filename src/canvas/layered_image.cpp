@@ -127,6 +127,7 @@ QString LayeredImage::layerName(int index) const {
 bool LayeredImage::setLayerName(int index, const QString& name) {
   if (!isLayer(index)) return false;
   m_layers[index].name = name;
+  m_layers[index].nameMemo.store(nullptr);
   return true;
 }
 

@@ -10,6 +10,8 @@
 #include <QRect>
 #include <QString>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -39,6 +41,36 @@ struct StoredPicture {
   }
 };
 
+// Something parsed from a layer's name (a frame's record), kept beside the
+// layer so that reading it again costs no parse. It remembers the name it was
+// parsed from: once the name is changed in any way it no longer applies.
+class LayerNameMemo {
+ public:
+  explicit LayerNameMemo(QString parsedName) : m_parsedName(std::move(parsedName)) {}
+  virtual ~LayerNameMemo() = default;
+  bool isOf(const QString& name) const { return name == m_parsedName; }
+
+ private:
+  QString m_parsedName;
+};
+
+// Where a layer keeps its memo. Filled through a const layer (a read), by
+// any thread, so the pointer is swapped atomically; copies share the memo.
+class LayerNameMemoSlot {
+ public:
+  LayerNameMemoSlot() = default;
+  LayerNameMemoSlot(const LayerNameMemoSlot& other) : m_memo(other.load()) {}
+  LayerNameMemoSlot& operator=(const LayerNameMemoSlot& other) {
+    store(other.load());
+    return *this;
+  }
+  std::shared_ptr<const LayerNameMemo> load() const { return m_memo.load(); }
+  void store(std::shared_ptr<const LayerNameMemo> memo) const { m_memo.store(std::move(memo)); }
+
+ private:
+  mutable std::atomic<std::shared_ptr<const LayerNameMemo>> m_memo;
+};
+
 struct Layer {
   // Arbitrary text kept with the layer (a frame keeps a whole XML record here).
   QString name;
@@ -54,6 +86,8 @@ struct Layer {
   QImage picture;
   // Filled by the stream decoder; stale (and ignored) once `picture` changes.
   StoredPicture stored;
+  // What was last parsed from `name`; stale (and ignored) once `name` changes.
+  LayerNameMemoSlot nameMemo;
 
   QRect rect() const { return QRect(left, top, width, height); }
 };

@@ -2,21 +2,9 @@
 
 #include "canvas/photo_decoder.h"
 
-#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <algorithm>
-
 namespace vtl::canvas {
-
-QThreadPool& photoDecodePool() {
-  static QThreadPool* pool = [] {
-    auto* p = new QThreadPool;
-    p->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
-    return p;
-  }();
-  return *pool;
-}
 
 PhotoDecodeAhead::PhotoDecodeAhead(QThreadPool* pool) : m_pool(pool) {}
 

@@ -2,10 +2,12 @@
 // Decoding photos into the photo cache on a thread pool before they are asked
 // for. Whoever needs a photo calls decodePhoto with the same size as usual: it
 // finds the picture cached, or waits for the decode already under way, so a
-// photo is never decoded twice and the pixels are the same either way.
+// photo is never decoded twice and the pixels are the same either way. The
+// decodes run on the shared pixel pool unless another pool is given (tests).
+#include "canvas/pixel_pool.h"
+
 #include <QSize>
 #include <QString>
-
 #include <QFuture>
 #include <QList>
 #include <QThreadPool>
@@ -15,16 +17,12 @@
 
 namespace vtl::canvas {
 
-// The pool decodes ahead run on: one thread per core. Not the global pool,
-// which Qt's smooth scaling uses: scaling a placed photo must not queue
-// behind the decodes of the next ones.
-QThreadPool& photoDecodePool();
-
 class PhotoDecodeAhead {
  public:
-  explicit PhotoDecodeAhead(QThreadPool* pool = &photoDecodePool());
+  explicit PhotoDecodeAhead(QThreadPool* pool = &pixelPool());
   // Drops the decodes not started and waits for the running ones (at most one
-  // photo per thread of the pool).
+  // photo per thread of the pool). Safe on a pool thread: a queued decode is
+  // taken out of the queue and ends at once.
   ~PhotoDecodeAhead();
   PhotoDecodeAhead(const PhotoDecodeAhead&) = delete;
   PhotoDecodeAhead& operator=(const PhotoDecodeAhead&) = delete;

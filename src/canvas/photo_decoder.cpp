@@ -444,6 +444,20 @@ QImage decodePhoto(const QString& path, QSize minSize, PhotoCaching caching) {
   return c.insert(stamp, denominator, picture);
 }
 
+QImage cachedPhoto(const QString& path, QSize minSize) {
+  const FileStamp stamp = stampOf(path);
+  if (!stamp.valid()) return {};
+  PhotoCache& c = cache();
+  std::lock_guard lock(c.mutex);
+  const auto memo = c.headers.constFind(stamp.path);
+  if (memo == c.headers.constEnd() || !(memo->stamp == stamp) || !memo->header.readable) return {};
+  const FileHeader& header = memo->header;
+  const bool scalableJpeg = header.jpeg && header.jpegHeader.scalable();
+  const QImage cached = c.find(stamp, scalableJpeg ? jpegScaleDenominator(header.size, minSize) : 1);
+  if (!cached.isNull()) ++c.stats.hits;
+  return cached;
+}
+
 QImage decodePhotoData(const QByteArray& data, QSize minSize) {
   if (looksLikeJpeg(data)) {
     const std::optional<JpegHeader> header = readJpegHeader(data);

@@ -39,6 +39,12 @@ enum class PhotoCaching { Keep, DontKeep };
 QImage decodePhoto(const QString& path, QSize minSize = QSize(),
                    PhotoCaching caching = PhotoCaching::Keep);
 
+// What decodePhoto(path, minSize) would answer from the cache, without
+// reading or decoding the file (one look at its size and date); a null image
+// when the cache does not hold it. For a caller that must not wait, e.g. the
+// picture loader on the user-interface thread.
+QImage cachedPhoto(const QString& path, QSize minSize = QSize());
+
 // The same for a picture held in memory (e.g. a resource container's payload);
 // not cached.
 QImage decodePhotoData(const QByteArray& data, QSize minSize = QSize());

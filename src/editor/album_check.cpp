@@ -68,7 +68,7 @@ std::vector<PageReading> readPages(const AlbumSession& s, int count) {
     return reading;
   };
   const QList<PageReading> readings =
-      QtConcurrent::blockingMapped<QList<PageReading>>(&canvas::photoDecodePool(), spreads, read);
+      QtConcurrent::blockingMapped<QList<PageReading>>(&canvas::pixelPool(), spreads, read);
   return {readings.begin(), readings.end()};
 }
 

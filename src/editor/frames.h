@@ -17,7 +17,8 @@ inline int ContentLayer(int n) { return 3 * n - 1; }
 inline int BoxLayer(int n) { return 3 * n; }
 
 // The record in the name of frame n's content layer; the default record when
-// the frame does not exist.
+// the frame does not exist. Parsed once: the record is kept beside the layer
+// (Layer::nameMemo) until the layer's name changes.
 FrameRecord ReadFrame(const canvas::LayeredImage& image, int n);
 // Stores the record as the name of frame n's content layer; false when the
 // frame does not exist.

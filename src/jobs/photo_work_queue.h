@@ -8,6 +8,7 @@
 // On Cancel the photos not yet started are dropped, the ones already running
 // are waited for (at most one photo's work per thread), and the function
 // returns: the stop comes within one photo.
+#include "canvas/pixel_pool.h"
 #include "platform/progress.h"
 
 #include <QFuture>
@@ -21,12 +22,7 @@
 
 namespace vtl::jobs {
 
-// The pool the photo work runs on: one thread per core. Its own pool, so a
-// caller that itself runs on the global pool never waits on a task queued
-// behind it.
-QThreadPool& photoWorkPool();
-
-// Runs work(i, stop) for i in [0, count) on photoWorkPool() and apply(i,
+// Runs work(i, stop) for i in [0, count) on canvas::pixelPool() and apply(i,
 // result) on the calling thread in increasing i. Before each apply, when
 // progress.cancelRequested() is true, the rest is abandoned. `stop` tells
 // running work to end early. Returns the number of results applied.
@@ -35,7 +31,7 @@ int RunInListOrder(int count, const std::function<Result(int, const std::atomic_
                    const std::function<void(int, Result&&)>& apply,
                    const platform::Progress& progress) {
   if (count <= 0) return 0;
-  QThreadPool& pool = photoWorkPool();
+  QThreadPool& pool = canvas::pixelPool();
   // Enough in flight to keep every thread busy while the caller applies.
   const int ahead = std::max(2, pool.maxThreadCount() * 2);
   std::atomic_bool stop = false;
@@ -53,7 +49,8 @@ int RunInListOrder(int count, const std::function<Result(int, const std::atomic_
     fill();
     QFuture<Result> future = std::move(running.front());
     running.pop_front();
-    // Waiting on a task that has not started runs it on this thread.
+    // Waiting on a task that has not started runs it on this thread, so a
+    // caller on a pool thread cannot starve.
     future.waitForFinished();
     if (progress.cancelRequested()) break;
     apply(i, future.takeResult());

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vtl::editor;
 
 TEST(FrameRecord, DefaultsAndTheXmlForm) {
@@ -75,4 +77,51 @@ TEST(Frames, LayersCountsAndSides) {
   ASSERT_TRUE(RemoveFrame(image, 1));
   EXPECT_EQ(FrameCount(image), 1);
   EXPECT_EQ(FindFrameOnSide(image, 0), 1);  // the frame above moved down
+}
+
+// A frame's record is parsed once and kept beside its layer; whatever
+// changes the layer's name, the next read answers the new name.
+TEST(Frames, RecordsAreParsedOnceAndFollowEveryChangeOfTheName) {
+  using vtl::canvas::LayeredImage;
+  const auto recordOfSide = [](int side) {
+    FrameRecord record;
+    record.setNumber(kFrameSide, side);
+    record.setText(kFramePhotoRef, QStringLiteral("FILE=p%1.jpg").arg(side));
+    return record;
+  };
+  const struct {
+    const char* how;
+    std::function<void(LayeredImage&)> change;
+    int side;  // of frame 1 afterwards
+  } changes[] = {
+      {"WriteFrame", [&](LayeredImage& image) { WriteFrame(image, 1, recordOfSide(7)); }, 7},
+      {"setLayerName", [&](LayeredImage& image) { image.setLayerName(2, recordOfSide(8).toXml()); }, 8},
+      {"the name written in place",
+       [&](LayeredImage& image) { image.layer(2).name = recordOfSide(9).toXml(); }, 9},
+      {"the name edited in place",
+       [&](LayeredImage& image) { image.layer(2).name.replace(QStringLiteral("<V23>1<"), QStringLiteral("<V23>5<")); }, 5},
+      {"a frame below removed", [&](LayeredImage& image) { RemoveFrame(image, 1); }, 2},
+      {"a text that is no record", [&](LayeredImage& image) { image.setLayerName(2, QStringLiteral("<")); }, 0},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.how);
+    LayeredImage image;
+    image.newBlankImage(1000, 500);
+    for (int side : {1, 2}) {
+      AddFrame(image);
+      ASSERT_TRUE(WriteFrame(image, FrameCount(image), recordOfSide(side)));
+    }
+    ASSERT_EQ(ReadFrame(image, 1), recordOfSide(1));
+    const auto memo = image.layer(2).nameMemo.load();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(ReadFrame(image, 1), recordOfSide(1));
+    EXPECT_EQ(image.layer(2).nameMemo.load(), memo) << "parsed again";
+
+    // A copy made before the change keeps the old record.
+    const LayeredImage before = image;
+    c.change(image);
+    EXPECT_EQ(ReadFrame(image, 1).side(), c.side);
+    EXPECT_EQ(ReadFrame(image, 1), FrameRecord::fromXml(image.layerName(2)));
+    EXPECT_EQ(ReadFrame(before, 1), recordOfSide(1));
+  }
 }
