@@ -21,8 +21,9 @@
 // reads a SharedJobProgress, and its Cancel button / Esc call Cancel(), which
 // any thread (and a signal handler) may call. A job started with Start()
 // never shows a message itself: what its workers tell comes back in the
-// result's messages, for the receiver of finished to show. Pixel work inside a job (decoding, thumbnails, digests) may fan
-// out to thread pools; its results are applied to the session on the job's
+// result's messages, for the receiver of finished to show. Pixel work inside
+// a job (decoding, thumbnails, digests) fans out to the one pixel pool
+// (canvas/pixel_pool.h); its results are applied to the session on the job's
 // thread, in list order. Photos are decoded ahead into the photo cache
 // (canvas::PhotoDecodeAhead) and placed by the job's thread from there.
 #include "editor/album_session.h"
