@@ -300,8 +300,9 @@ void Compositor::drawLayer(const Placement& placement, QImage picture) {
     return;
   }
   QPoint offset;
-  if (const QImage scaled = ownPicture ? keptScaledPart(picture, layerOut.size(), part, opaque, &offset)
-                                       : QImage();
+  const bool keep = ownPicture && m_request.keepScaledPictures;
+  if (const QImage scaled = keep ? keptScaledPart(picture, layerOut.size(), part, opaque, &offset)
+                                 : QImage();
       !scaled.isNull()) {
     const QRect from(offset, part.size());
     if (opaque) {

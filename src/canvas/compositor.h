@@ -33,6 +33,11 @@ struct RenderRequest {
   // photo while it scales the last). Only for a pictureOf that is safe to call
   // from another thread (decodePhoto is); clipOf always runs on the caller's.
   bool pictureOfInBackground = false;
+  // Keep each layer's scaled picture for the next render at this scale (a
+  // view repainted at the same zoom then only composites). Off for one-off
+  // renders (a spread's preview, print, export), whose scaled pictures
+  // would only push out the view's.
+  bool keepScaledPictures = true;
 };
 
 // Draws every visible layer in order (layer 0 first) with its rectangle,

@@ -37,6 +37,8 @@ QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhot
   canvas::RenderRequest request;
   request.scale = scale;
   request.drawObjects = false;
+  // A preview, a print picture, an export: drawn once, nothing worth keeping.
+  request.keepScaledPictures = false;
   request.clipOf = [&clips](int layer) -> std::optional<QRect> {
     return layer >= 0 && layer < static_cast<int>(clips.size()) ? clips[layer] : std::nullopt;
   };

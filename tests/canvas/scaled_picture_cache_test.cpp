@@ -167,6 +167,16 @@ TEST_F(ScaledPictureCache, ReplacementPicturesAreNotKeptAndTheBudgetHolds) {
   RenderLayeredImage(image, request);
   EXPECT_EQ(scaledPictureCacheStats().entries, 3);  // layers 1 to 3, not 4
 
+  // A one-off render (a preview, print) keeps nothing of its own, and its
+  // bytes are those of a render that keeps.
+  clearScaledPictureCache();
+  RenderRequest once{0.3};
+  once.keepScaledPictures = false;
+  const QImage onceImage = RenderLayeredImage(image, once);
+  EXPECT_EQ(scaledPictureCacheStats().entries, 0);
+  EXPECT_EQ(onceImage, RenderLayeredImage(image, RenderRequest{0.3}));
+  clearScaledPictureCache();
+
   // A budget that holds about one render's parts of layers 2 to 4 (layer 1
   // is too large to keep under it): older scales' parts go first.
   const qint64 budget = qint64(220) * 176 * 4 * 4;
