@@ -1,7 +1,6 @@
 #include "editor/album_tidy.h"
 
 #include "platform/folder_swap.h"
-#include "platform/path_text.h"
 #include "platform/stale_files.h"
 
 #include <QDir>

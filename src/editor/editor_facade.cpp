@@ -26,6 +26,11 @@ void EditorFacade::setModified(bool modified) {
 
 void EditorFacade::newHistory() { m_undo.clear(); }
 
+void EditorFacade::renewPool() {
+  RefreshPhotoPool(m_session);
+  emit poolChanged();
+}
+
 bool EditorFacade::saveAlbumFile(AlbumSession& s) { return SaveAlbumFile(s, s.albumFilePath()); }
 
 void EditorFacade::spreadSaved() {
@@ -135,8 +140,7 @@ bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int fram
                                       setModified(true);
                                       emit frameChanged(changed);
                                       emit selectionChanged(m_session.selectedFrame);
-                                      RefreshPhotoPool(m_session);
-                                      emit poolChanged();
+                                      renewPool();
                                     }));
   setModified(true);
   emit frameChanged(frame);
@@ -156,8 +160,7 @@ bool EditorFacade::dropTemplate(const QString& templatePath, int side) {
                   [&](AlbumSession& s) { return DropTemplate(s, templatePath, side); })) {
     return false;
   }
-  RefreshPhotoPool(m_session);
-  emit poolChanged();
+  renewPool();
   return true;
 }
 
@@ -166,8 +169,7 @@ bool EditorFacade::dropPhoto(int frame, const QString& photoFile) {
                   [&](AlbumSession& s) { return DropPhotoOnFrame(s, frame, photoFile); })) {
     return false;
   }
-  RefreshPhotoPool(m_session);
-  emit poolChanged();
+  renewPool();
   return true;
 }
 
@@ -178,8 +180,7 @@ int EditorFacade::dropPhotoOnFreeSpace(int side, QPoint canvasPoint, const QStri
     return placed > 0;
   });
   if (placed > 0) {
-    RefreshPhotoPool(m_session);
-    emit poolChanged();
+    renewPool();
   }
   return placed;
 }
@@ -204,8 +205,7 @@ bool EditorFacade::emptyFrame(int frame) {
                   [&](AlbumSession& s) { return EmptyFrame(s, frame); })) {
     return false;
   }
-  RefreshPhotoPool(m_session);
-  emit poolChanged();
+  renewPool();
   return true;
 }
 
@@ -246,8 +246,7 @@ bool EditorFacade::clearPageSide() {
   if (!editCanvas(QStringLiteral("清空页面"), CanvasEditKind::Other, 0, ClearSelectedPageSide)) {
     return false;
   }
-  RefreshPhotoPool(m_session);
-  emit poolChanged();
+  renewPool();
   // The page is cleared on disk at once, as the tool panel does.
   if (!SaveCurrentSpread(m_session)) return false;
   spreadSaved();

@@ -95,6 +95,8 @@ class EditorFacade : public QObject {
   void spreadSaved();
   void setModified(bool modified);
   void newHistory();
+  // The pool's used marks follow the canvas, and its views are told.
+  void renewPool();
   bool mayChange() const;
   bool saveAlbumFile(AlbumSession& s);
 

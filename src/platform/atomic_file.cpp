@@ -102,8 +102,7 @@ int reserve(int fd, qint64 size) {
   return available < static_cast<unsigned long long>(size) ? ENOSPC : 0;
 }
 
-int syncFolder(const QByteArray& folder) {
-  if (writeFaultHits(WriteStep::SyncFolder)) return errno;
+int syncNativeFolder(const QByteArray& folder) {
   const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   int error = 0;
@@ -181,7 +180,8 @@ bool replaceFileAtomically(const QString& target, const std::function<bool(QIODe
   }
   // The target is replaced now; a folder that cannot be synced is still
   // reported, since the new name may not survive a power cut.
-  if (const int folderError = syncFolder(folder)) {
+  const int folderError = writeFaultHits(WriteStep::SyncFolder) ? errno : syncNativeFolder(folder);
+  if (folderError) {
     noteError("sync the folder of", targetPath, folderError);
     return false;
   }
@@ -194,6 +194,8 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes) {
 }
 
 QString lastWriteError() { return t_lastError; }
+
+int syncFolder(const QString& folder) { return syncNativeFolder(QFile::encodeName(folder)); }
 
 std::optional<QByteArray> readWholeFile(const QString& path) {
   QFile file(path);

@@ -29,6 +29,10 @@ bool writeFileAtomically(const QString& target, const QByteArray& bytes);
 // messages and logs; empty after a successful one.
 QString lastWriteError();
 
+// Syncs a folder, so that a rename in it survives a power cut. 0, or the
+// system's error number; a file system that cannot sync folders counts as done.
+int syncFolder(const QString& folder);
+
 // Reads a whole file; nothing when it cannot be opened.
 std::optional<QByteArray> readWholeFile(const QString& path);
 

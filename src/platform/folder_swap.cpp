@@ -1,5 +1,6 @@
 #include "platform/folder_swap.h"
 
+#include "platform/atomic_file.h"
 #include "platform/file_mode.h"
 #include "platform/stale_files.h"
 
@@ -45,13 +46,6 @@ bool removeEntry(const QString& path) {
   const QFileInfo info(path);
   if (info.isSymLink() || !info.isDir()) return QFile::remove(path);
   return QDir(path).removeRecursively();
-}
-
-void syncFolder(const QString& folder) {
-  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
 }
 
 }  // namespace
