@@ -1,12 +1,12 @@
-// The album commands that change spreads: each opens the album, does what the
-// page strip or the template browser would do, with their checks and
-// messages, and saves the album.
+// The album commands that change spreads: each opens the album and does,
+// through the editor facade, what the page strip or the template browser
+// would do, with their checks and messages, and saves the album.
 #include "cli/cli.h"
 #include "cli/cli_album.h"
 #include "cli/cli_options.h"
 #include "cli/console_prompter.h"
-#include "editor/album_save.h"
 #include "editor/apply_template.h"
+#include "editor/editor_facade.h"
 #include "editor/page_strip.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
@@ -25,17 +25,23 @@ namespace {
 
 int lastSpread(const editor::AlbumSession& s) { return static_cast<int>(s.record.Pages.size()) - 1; }
 
-// Opens the album for a command that changes it; an album needs a name to be
-// edited (the editor treats a nameless one as not open).
-bool openForEditing(const QString& command, const QString& path, editor::AlbumSession& s,
-                    CliContext& ctx) {
-  if (OpenAlbumForCommand(command, path, s, nullptr, ctx) != 0) return false;
-  if (s.isOpen()) return true;
-  ctx.err << "vtl " << command << ": " << path << ": the album has no name" << Qt::endl;
-  return false;
-}
+// An album open for a command that changes it, as a window has it: the
+// changes go through the facade, which writes the album file given.
+struct EditedAlbum {
+  editor::AlbumSession s;
+  editor::EditorFacade facade{s};
 
-bool saveAlbum(editor::AlbumSession& s, const QString& path) { return editor::SaveAlbumFile(s, path); }
+  // An album needs a name to be edited (the editor treats a nameless one as
+  // not open).
+  bool open(const QString& command, const QString& path, CliContext& ctx) {
+    if (OpenAlbumForCommand(command, path, s, nullptr, ctx) != 0) return false;
+    facade.setAlbumFile(path);
+    if (s.isOpen()) return true;
+    ctx.err << "vtl " << command << ": " << path << ": the album has no name" << Qt::endl;
+    return false;
+  }
+  bool select(int spread) { return spread == s.currentSpread || facade.selectSpread(spread); }
+};
 
 }  // namespace
 
@@ -56,14 +62,14 @@ CliCommand makeAddSpreadCommand() {
       ctx.err << "vtl add-spread: expected ALBUM.alb AFTER (see vtl add-spread --help)" << Qt::endl;
       return 2;
     }
-    editor::AlbumSession s;
-    if (!openForEditing(name, args[0], s, ctx)) return 1;
+    EditedAlbum album;
+    const editor::AlbumSession& s = album.s;
+    if (!album.open(name, args[0], ctx)) return 1;
     const auto after = ParseIndex(name, QStringLiteral("AFTER"), args[1], lastSpread(s), ctx);
     if (!after) return 1;
-    if (*after != s.currentSpread && !editor::SelectSpread(s, *after)) return 1;
+    if (!album.select(*after)) return 1;
     // The album file lists the new spread before the command says it is there.
-    const auto save = [&](editor::AlbumSession& a) { return saveAlbum(a, args[0]); };
-    if (!editor::Addpage(s, save)) return 1;
+    if (!album.facade.addSpread()) return 1;
     ctx.out << "added spread " << SpreadLabel(s, s.currentSpread) << " as "
             << s.record.Pages[s.currentSpread].PageFile << "; the album has " << s.record.PageCount
             << " spreads\n";
@@ -101,14 +107,14 @@ CliCommand makeDeleteSpreadCommand() {
       platform::setPrompter(&*yes);
     }
     const auto run = [&]() {
-      editor::AlbumSession s;
-      if (!openForEditing(name, args[0], s, ctx)) return 1;
+      EditedAlbum album;
+      const editor::AlbumSession& s = album.s;
+      if (!album.open(name, args[0], ctx)) return 1;
       const auto k = ParseIndex(name, QStringLiteral("K"), args[1], lastSpread(s), ctx);
       if (!k) return 1;
       const QString pageFile = s.record.Pages[*k].PageFile;
       // The album file stops listing the spread before its page file goes.
-      const auto save = [&](editor::AlbumSession& a) { return saveAlbum(a, args[0]); };
-      if (!editor::Subpage(s, *k, save)) return 1;
+      if (!album.facade.deleteSpread(*k)) return 1;
       ctx.out << "deleted spread " << *k << " (" << pageFile << "); the album has "
               << s.record.PageCount << " spreads\n";
       return 0;
@@ -138,8 +144,9 @@ CliCommand makeMoveSpreadCommand() {
       ctx.err << "vtl move-spread: expected ALBUM.alb S T (see vtl move-spread --help)" << Qt::endl;
       return 2;
     }
-    editor::AlbumSession s;
-    if (!openForEditing(name, args[0], s, ctx)) return 1;
+    EditedAlbum album;
+    const editor::AlbumSession& s = album.s;
+    if (!album.open(name, args[0], ctx)) return 1;
     const int count = static_cast<int>(s.record.Pages.size());
     const auto from = ParseIndex(name, QStringLiteral("S"), args[1], count - 1, ctx);
     if (!from) return 1;
@@ -152,10 +159,7 @@ CliCommand makeMoveSpreadCommand() {
               << Qt::endl;
       return 1;
     }
-    bool saved = false;
-    editor::MoveSpread(s, *from, *to,
-                       [&](editor::AlbumSession& a) { return saved = saveAlbum(a, args[0]); });
-    if (!saved) return 1;
+    if (!album.facade.moveSpread(*from, *to)) return 1;
     const int landing = *from < *to ? *to - 1 : *to;
     ctx.out << "moved spread " << *from << " to " << SpreadLabel(s, landing) << "\n";
     return 0;
@@ -209,8 +213,9 @@ CliCommand makeApplyTemplateCommand() {
         return 1;
       }
     }
-    editor::AlbumSession s;
-    if (!openForEditing(name, args[0], s, ctx)) return 1;
+    EditedAlbum album;
+    editor::AlbumSession& s = album.s;
+    if (!album.open(name, args[0], ctx)) return 1;
     const auto spread = ParseIndex(name, QStringLiteral("SPREAD"), args[1], lastSpread(s), ctx);
     if (!spread) return 1;
     if (*spread == editor::kFlyleafSpread && side == 0) {
@@ -218,8 +223,8 @@ CliCommand makeApplyTemplateCommand() {
               << Qt::endl;
       return 1;
     }
-    if (*spread != s.currentSpread && !editor::SelectSpread(s, *spread)) return 1;
-    if (!editor::DropTemplate(s, templatePath, side)) {
+    if (!album.select(*spread)) return 1;
+    if (!album.facade.dropTemplate(templatePath, side)) {
       // A damaged template was reported through the prompter already.
       if (templates::LoadTemplate(templatePath).state != templates::TemplateLoadState::Damaged) {
         ctx.err << "vtl apply-template: " << args[3] << ": not a template" << Qt::endl;

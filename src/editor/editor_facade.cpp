@@ -9,14 +9,22 @@
 #include "editor/photo_pool.h"
 #include "editor/spreads.h"
 #include "editor/tool_panel.h"
+#include "platform/prompter.h"
 #include "platform/user_decision.h"
+
+#include <QMetaObject>
 
 namespace vtl::editor {
 
 EditorFacade::EditorFacade(AlbumSession& session, QObject* parent)
-    : QObject(parent), m_session(session) {}
+    : QObject(parent), m_session(session) {
+  m_worker.setMaxThreadCount(1);
+  m_worker.setObjectName(QStringLiteral("editor"));
+}
 
-bool EditorFacade::mayChange() const { return !m_busy; }
+EditorFacade::~EditorFacade() { m_worker.waitForDone(); }
+
+bool EditorFacade::mayChange() const { return !m_busy && !m_working; }
 
 void EditorFacade::setModified(bool modified) {
   if (m_modified == modified) return;
@@ -31,17 +39,27 @@ void EditorFacade::renewPool() {
   emit poolChanged();
 }
 
-bool EditorFacade::saveAlbumFile(AlbumSession& s) { return SaveAlbumFile(s, s.albumFilePath()); }
+bool EditorFacade::saveAlbumFile(AlbumSession& s) {
+  return SaveAlbumFile(s, m_albumFile.isEmpty() ? s.albumFilePath() : m_albumFile);
+}
 
 void EditorFacade::spreadSaved() {
   setModified(false);
   if (m_session.currentSpread >= 0) emit spreadChanged(m_session.currentSpread);
 }
 
+void EditorFacade::setWorking(bool working) {
+  if (m_working == working) return;
+  const bool wasBusy = isBusy();
+  m_working = working;
+  if (isBusy() != wasBusy) emit busyChanged(isBusy());
+}
+
 void EditorFacade::setBusy(bool busy) {
   if (m_busy == busy) return;
+  const bool wasBusy = isBusy();
   m_busy = busy;
-  emit busyChanged(busy);
+  if (isBusy() != wasBusy) emit busyChanged(isBusy());
   if (busy) return;
   // The job may have replaced everything: the views start again.
   newHistory();
@@ -51,35 +69,127 @@ void EditorFacade::setBusy(bool busy) {
   emit poolChanged();
 }
 
-bool EditorFacade::openAlbum(const QString& path) {
-  if (!mayChange() || !ReadAlbum(m_session, path, nullptr)) return false;
-  RefreshPhotoPool(m_session);
-  newHistory();
-  setModified(false);
-  emit albumOpened();
-  if (m_session.currentSpread >= 0) emit spreadOpened(m_session.currentSpread);
-  emit poolChanged();
+bool EditorFacade::perform(const QString& name, std::function<bool(AlbumSession&)> work,
+                           std::function<void(bool ok)> finish) {
+  if (m_mode == WorkMode::Inline) {
+    const bool ok = work(m_session);
+    finish(ok);
+    emit operationFinished(name, ok);
+    return ok;
+  }
+  setWorking(true);
+  // The worker has the session until the answer is back on this thread; what
+  // the rules tell meanwhile waits there too.
+  auto told = std::make_shared<platform::ScriptedPrompter>();
+  m_worker.start([this, name, work = std::move(work), finish = std::move(finish), told]() mutable {
+    bool ok = false;
+    {
+      platform::ScopedThreadPrompter own(told.get());
+      ok = work(m_session);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, name, finish = std::move(finish), told, ok] {
+          setWorking(false);
+          finish(ok);
+          for (const platform::ScriptedPrompter::Shown& shown : told->shown()) {
+            if (shown.kind == platform::ScriptedPrompter::Shown::Info) {
+              platform::prompter().info(shown.text, shown.title);
+            }
+          }
+          emit operationFinished(name, ok);
+          runKeptStep();
+        },
+        Qt::QueuedConnection);
+  });
   return true;
+}
+
+bool EditorFacade::keepForLater(CanvasEditKind kind, int frame, int dx, int dy, double zoom,
+                                bool in) {
+  if (m_busy || !m_working) return false;
+  if (kind == CanvasEditKind::Drag && !m_kept.empty() && m_kept.back().kind == kind &&
+      m_kept.back().zoom == zoom) {
+    m_kept.back().dx += dx;
+    m_kept.back().dy += dy;
+  } else {
+    m_kept.push_back({kind, frame, dx, dy, zoom, in});
+  }
+  return true;
+}
+
+void EditorFacade::runKeptStep() {
+  if (m_kept.empty() || !mayChange()) return;
+  const KeptStep step = m_kept.front();
+  m_kept.pop_front();
+  if (step.kind == CanvasEditKind::Drag) {
+    dragSelectedFrame(step.dx, step.dy, step.zoom);
+  } else {
+    zoomPhoto(step.frame, step.in);
+  }
+  // In background the next kept step follows the end of this one.
+  if (m_mode == WorkMode::Inline) runKeptStep();
+}
+
+bool EditorFacade::openAlbum(const QString& path) {
+  if (!mayChange()) return false;
+  return perform(
+      QStringLiteral("打开相册"),
+      [path](AlbumSession& s) {
+        if (!ReadAlbum(s, path, nullptr)) return false;
+        RefreshPhotoPool(s);
+        return true;
+      },
+      [this, path](bool ok) {
+        if (!ok) return;
+        m_albumFile = path;
+        newHistory();
+        setModified(false);
+        emit albumOpened();
+        if (m_session.currentSpread >= 0) emit spreadOpened(m_session.currentSpread);
+        emit poolChanged();
+      });
 }
 
 bool EditorFacade::save() {
   if (!mayChange() || !m_session.isOpen()) return false;
-  if (m_session.currentSpread >= 0) {
-    if (!SaveCurrentSpread(m_session)) return false;
-    spreadSaved();
-  }
-  return saveAlbumFile(m_session);
+  const bool hasSpread = m_session.currentSpread >= 0;
+  auto spreadWritten = std::make_shared<bool>(false);
+  return perform(
+      QStringLiteral("保存"),
+      [this, hasSpread, spreadWritten](AlbumSession& s) {
+        if (hasSpread) {
+          if (!SaveCurrentSpread(s)) return false;
+          *spreadWritten = true;
+        }
+        return saveAlbumFile(s);
+      },
+      [this, spreadWritten](bool) {
+        if (*spreadWritten) spreadSaved();
+      });
 }
 
 bool EditorFacade::selectSpread(int index) {
-  if (!mayChange()) return false;
+  if (!mayChange() || !m_session.isOpen() || index == m_session.currentSpread ||
+      index < 0 || index >= static_cast<int>(m_session.record.Pages.size())) {
+    return false;
+  }
   const int left = m_session.currentSpread;
-  if (!SelectSpread(m_session, index)) return false;
-  if (left >= 0) emit spreadChanged(left);
-  newHistory();
-  setModified(false);
-  emit spreadOpened(index);
-  return true;
+  return perform(
+      QStringLiteral("选择页面"),
+      [index](AlbumSession& s) {
+        // The spread left is written before another is opened; when that
+        // fails it stays open, so no edit is lost.
+        if (s.currentSpread >= 0 && !SaveCurrentSpread(s)) return false;
+        return OpenSpread(s, index);
+      },
+      [this, left, index](bool ok) {
+        if (!ok) return;
+        if (left >= 0) emit spreadChanged(left);
+        newHistory();
+        setModified(false);
+        emit spreadOpened(index);
+      });
 }
 
 bool EditorFacade::addSpread() {
@@ -91,13 +201,19 @@ bool EditorFacade::addSpread() {
   const int left = m_session.currentSpread;
   const bool appended = left < 0 || left >= static_cast<int>(m_session.record.Pages.size());
   const int index = appended ? static_cast<int>(m_session.record.Pages.size()) : left + 1;
-  if (!AddSpread(m_session, [this](AlbumSession& s) { return saveAlbumFile(s); })) return false;
-  emit spreadsInserted(index, 1);
-  if (!appended) emit spreadChanged(left);
-  newHistory();
-  setModified(false);
-  emit spreadOpened(index);
-  return true;
+  return perform(
+      QStringLiteral("添加页面"),
+      [this](AlbumSession& s) {
+        return AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); });
+      },
+      [this, index, appended, left](bool ok) {
+        if (!ok) return;
+        emit spreadsInserted(index, 1);
+        if (!appended) emit spreadChanged(left);
+        newHistory();
+        setModified(false);
+        emit spreadOpened(index);
+      });
 }
 
 bool EditorFacade::deleteSpread(int k) {
@@ -108,43 +224,57 @@ bool EditorFacade::deleteSpread(int k) {
     return false;
   }
   if (!platform::ask(SubpageQuestion(k))) return false;
-  if (!DeleteSpread(m_session, k, [this](AlbumSession& s) { return saveAlbumFile(s); })) {
-    return false;
-  }
-  emit spreadsRemoved(k, 1);
-  newHistory();
-  setModified(false);
-  if (m_session.currentSpread >= 0) emit spreadOpened(m_session.currentSpread);
-  emit poolChanged();
-  return true;
+  return perform(
+      QStringLiteral("删除页面"),
+      [this, k](AlbumSession& s) {
+        return DeleteSpread(s, k, [this](AlbumSession& a) { return saveAlbumFile(a); });
+      },
+      [this, k](bool ok) {
+        if (!ok) return;
+        emit spreadsRemoved(k, 1);
+        newHistory();
+        setModified(false);
+        if (m_session.currentSpread >= 0) emit spreadOpened(m_session.currentSpread);
+        emit poolChanged();
+      });
 }
 
 bool EditorFacade::moveSpread(int from, int to) {
   if (!mayChange()) return false;
-  bool written = false;
-  if (!MoveSpread(m_session, from, to,
-                  [this, &written](AlbumSession& s) { return written = saveAlbumFile(s); })) {
-    return false;
-  }
-  emit spreadMoved(from, to);
-  return written;
+  // MoveSpread is true once the record has changed; the album file may still
+  // have failed, and then the move is announced but reported as failed.
+  auto moved = std::make_shared<bool>(false);
+  auto written = std::make_shared<bool>(false);
+  perform(
+      QStringLiteral("移动页面"),
+      [this, from, to, moved, written](AlbumSession& s) {
+        *moved = MoveSpread(s, from, to,
+                            [this, written](AlbumSession& a) { return *written = saveAlbumFile(a); });
+        return *moved && *written;
+      },
+      [this, from, to, moved](bool) {
+        if (*moved) emit spreadMoved(from, to);
+      });
+  return m_mode == WorkMode::InBackground || *written;
 }
 
 bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int frame,
-                              const std::function<bool(AlbumSession&)>& edit) {
+                              std::function<bool(AlbumSession&)> edit, std::function<void()> then) {
   if (!mayChange()) return false;
-  CanvasSnapshot before = CanvasSnapshot::of(m_session);
-  if (!edit(m_session)) return false;
-  m_undo.push(new CanvasEditCommand(m_session, text, kind, frame, std::move(before),
-                                    CanvasSnapshot::of(m_session), [this](int changed) {
-                                      setModified(true);
-                                      emit frameChanged(changed);
-                                      emit selectionChanged(m_session.selectedFrame);
-                                      renewPool();
-                                    }));
-  setModified(true);
-  emit frameChanged(frame);
-  return true;
+  auto before = std::make_shared<CanvasSnapshot>(CanvasSnapshot::of(m_session));
+  return perform(text, std::move(edit), [this, text, kind, frame, before, then](bool ok) {
+    if (!ok) return;
+    m_undo.push(new CanvasEditCommand(m_session, text, kind, frame, std::move(*before),
+                                      CanvasSnapshot::of(m_session), [this](int changed) {
+                                        setModified(true);
+                                        emit frameChanged(changed);
+                                        emit selectionChanged(m_session.selectedFrame);
+                                        renewPool();
+                                      }));
+    setModified(true);
+    emit frameChanged(frame);
+    if (then) then();
+  });
 }
 
 bool EditorFacade::selectFrame(int frame) {
@@ -156,120 +286,128 @@ bool EditorFacade::selectFrame(int frame) {
 }
 
 bool EditorFacade::dropTemplate(const QString& templatePath, int side) {
-  if (!editCanvas(QStringLiteral("放置模版"), CanvasEditKind::Other, 0,
-                  [&](AlbumSession& s) { return DropTemplate(s, templatePath, side); })) {
-    return false;
-  }
-  renewPool();
-  return true;
+  return editCanvas(
+      QStringLiteral("放置模版"), CanvasEditKind::Other, 0,
+      [templatePath, side](AlbumSession& s) { return DropTemplate(s, templatePath, side); },
+      [this] { renewPool(); });
 }
 
 bool EditorFacade::dropPhoto(int frame, const QString& photoFile) {
-  if (!editCanvas(QStringLiteral("放置照片"), CanvasEditKind::Other, frame,
-                  [&](AlbumSession& s) { return DropPhotoOnFrame(s, frame, photoFile); })) {
-    return false;
-  }
-  renewPool();
-  return true;
+  return editCanvas(
+      QStringLiteral("放置照片"), CanvasEditKind::Other, frame,
+      [frame, photoFile](AlbumSession& s) { return DropPhotoOnFrame(s, frame, photoFile); },
+      [this] { renewPool(); });
 }
 
 int EditorFacade::dropPhotoOnFreeSpace(int side, QPoint canvasPoint, const QString& photoFile) {
-  int placed = 0;
-  editCanvas(QStringLiteral("放置照片"), CanvasEditKind::Other, 0, [&](AlbumSession& s) {
-    placed = DropPhotoOnFreeSpace(s, side, canvasPoint, photoFile);
-    return placed > 0;
-  });
-  if (placed > 0) {
-    renewPool();
-  }
-  return placed;
+  auto placed = std::make_shared<int>(0);
+  const bool done = editCanvas(
+      QStringLiteral("放置照片"), CanvasEditKind::Other, 0,
+      [placed, side, canvasPoint, photoFile](AlbumSession& s) {
+        *placed = DropPhotoOnFreeSpace(s, side, canvasPoint, photoFile);
+        return *placed > 0;
+      },
+      [this] { renewPool(); });
+  // In background the frame is not known yet: -1 says "started".
+  if (m_mode == WorkMode::InBackground) return done ? -1 : 0;
+  return *placed;
 }
 
 bool EditorFacade::dragSelectedFrame(int dx, int dy, double zoom) {
+  if (keepForLater(CanvasEditKind::Drag, 0, dx, dy, zoom, false)) return true;
   return editCanvas(QStringLiteral("移动照片"), CanvasEditKind::Drag, m_session.selectedFrame,
-                    [&](AlbumSession& s) { return DragSelectedFrame(s, dx, dy, zoom); });
+                    [dx, dy, zoom](AlbumSession& s) { return DragSelectedFrame(s, dx, dy, zoom); });
 }
 
 bool EditorFacade::zoomPhoto(int frame, bool in) {
+  if (keepForLater(CanvasEditKind::Zoom, frame, 0, 0, 0.0, in)) return true;
   return editCanvas(QStringLiteral("缩放照片"), CanvasEditKind::Zoom, frame,
-                    [&](AlbumSession& s) { return ZoomFramePhoto(s, frame, in); });
+                    [frame, in](AlbumSession& s) { return ZoomFramePhoto(s, frame, in); });
 }
 
 bool EditorFacade::rotatePhoto(int frame, int degrees) {
   return editCanvas(QStringLiteral("旋转照片"), CanvasEditKind::Other, frame,
-                    [&](AlbumSession& s) { return RotateFramePhoto(s, frame, degrees); });
+                    [frame, degrees](AlbumSession& s) { return RotateFramePhoto(s, frame, degrees); });
 }
 
 bool EditorFacade::emptyFrame(int frame) {
-  if (!editCanvas(QStringLiteral("清空图框"), CanvasEditKind::Other, frame,
-                  [&](AlbumSession& s) { return EmptyFrame(s, frame); })) {
-    return false;
-  }
-  renewPool();
-  return true;
+  return editCanvas(
+      QStringLiteral("清空图框"), CanvasEditKind::Other, frame,
+      [frame](AlbumSession& s) { return EmptyFrame(s, frame); }, [this] { renewPool(); });
 }
 
 bool EditorFacade::setColourOptimisation(int frame, bool on) {
   return editCanvas(QStringLiteral("自动优化色彩"), CanvasEditKind::Other, frame,
-                    [&](AlbumSession& s) { return SetColourOptimisation(s, frame, on); });
+                    [frame, on](AlbumSession& s) { return SetColourOptimisation(s, frame, on); });
 }
 
 bool EditorFacade::setSkinOptimisation(int frame, bool on) {
   return editCanvas(QStringLiteral("自动优化肤色"), CanvasEditKind::Other, frame,
-                    [&](AlbumSession& s) { return SetSkinOptimisation(s, frame, on); });
+                    [frame, on](AlbumSession& s) { return SetSkinOptimisation(s, frame, on); });
 }
 
 int EditorFacade::addTextItem() {
-  int added = 0;
-  editCanvas(QStringLiteral("添加文字"), CanvasEditKind::Other, 0, [&](AlbumSession& s) {
-    added = AddTextItem(s);
-    return added > 0;
-  });
-  if (added > 0) emit selectionChanged(added);
-  return added;
+  auto added = std::make_shared<int>(0);
+  const bool done = editCanvas(
+      QStringLiteral("添加文字"), CanvasEditKind::Other, 0,
+      [added](AlbumSession& s) {
+        *added = AddTextItem(s);
+        return *added > 0;
+      },
+      [this, added] { emit selectionChanged(*added); });
+  if (m_mode == WorkMode::InBackground) return done ? -1 : 0;
+  return *added;
 }
 
 bool EditorFacade::deleteTextItem() {
   const int frame = m_session.selectedFrame;
   if (!mayChange() || frame < 1 || frame > FrameCount(m_session.canvas)) return false;
   if (!platform::ask(DeleteTextItemQuestion())) return false;
-  if (!editCanvas(QStringLiteral("删除文字"), CanvasEditKind::Other, 0, RemoveSelectedTextItem)) {
-    return false;
-  }
-  emit selectionChanged(0);
-  return true;
+  return editCanvas(QStringLiteral("删除文字"), CanvasEditKind::Other, 0, RemoveSelectedTextItem,
+                    [this] { emit selectionChanged(0); });
 }
 
+// A page cleared or swapped is written at once, as the tool panel does: the
+// edit stays undoable on the canvas, and its page file follows each step.
 bool EditorFacade::clearPageSide() {
   if (!mayChange() || !m_session.isOpen() || m_session.currentSpread < 0) return false;
   if (!platform::ask(ClearPageSideQuestion())) return false;
-  if (!editCanvas(QStringLiteral("清空页面"), CanvasEditKind::Other, 0, ClearSelectedPageSide)) {
-    return false;
-  }
-  renewPool();
-  // The page is cleared on disk at once, as the tool panel does.
-  if (!SaveCurrentSpread(m_session)) return false;
-  spreadSaved();
-  return true;
+  return saveAfter(QStringLiteral("清空页面"), ClearSelectedPageSide, true);
 }
 
 bool EditorFacade::swapPageSides() {
-  if (!editCanvas(QStringLiteral("交换左右页面"), CanvasEditKind::Other, 0, SwapSpreadSides)) {
-    return false;
-  }
-  if (!SaveCurrentSpread(m_session)) return false;
-  spreadSaved();
-  return true;
+  return saveAfter(QStringLiteral("交换左右页面"), SwapSpreadSides, false);
+}
+
+bool EditorFacade::saveAfter(const QString& text, bool (*edit)(AlbumSession&), bool poolFollows) {
+  // The edit is undoable even when the write fails; the write's failure is
+  // the operation's.
+  auto written = std::make_shared<bool>(false);
+  const bool done = editCanvas(
+      text, CanvasEditKind::Other, 0,
+      [edit, written](AlbumSession& s) {
+        if (!edit(s)) return false;
+        *written = SaveCurrentSpread(s);
+        return true;
+      },
+      [this, written, poolFollows] {
+        if (poolFollows) renewPool();
+        if (*written) spreadSaved();
+      });
+  return m_mode == WorkMode::InBackground ? done : done && *written;
 }
 
 int EditorFacade::fillEmptyFrames() {
-  int filled = 0;
-  editCanvas(QStringLiteral("自动填充"), CanvasEditKind::Other, 0, [&](AlbumSession& s) {
-    filled = FillEmptyFrames(s);
-    return filled > 0;
-  });
-  if (filled > 0) emit poolChanged();
-  return filled;
+  auto filled = std::make_shared<int>(0);
+  const bool done = editCanvas(
+      QStringLiteral("自动填充"), CanvasEditKind::Other, 0,
+      [filled](AlbumSession& s) {
+        *filled = FillEmptyFrames(s);
+        return *filled > 0;
+      },
+      [this] { emit poolChanged(); });
+  if (m_mode == WorkMode::InBackground) return done ? -1 : 0;
+  return *filled;
 }
 
 }  // namespace vtl::editor

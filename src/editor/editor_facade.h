@@ -14,15 +14,29 @@
 // - while a job has the session (setBusy), every change is refused and views
 //   must not read the session until busy ends; then the views are renewed.
 // Views read the session through session() and the item models.
+//
+// Work modes. Inline (vtl, tests): an operation returns when it is done and
+// its signals have been emitted. InBackground (the windows): the operations
+// that read, decode, compose or write run on the editor's own worker thread
+// while the user-interface thread goes on; the call returns at once (true:
+// started), the facade is busy until the work ends, and then, on the calling
+// thread, the same signals follow and operationFinished(name, ok) ends it.
+// What the rules tell the user while they work is collected and shown after,
+// on the calling thread. Questions are asked before the work starts. A drag
+// step or a zoom step that comes while work runs is kept and done after it
+// (drag steps add up), so a held button or a fast mouse loses nothing.
 #include "editor/album_session.h"
 #include "editor/commands/canvas_edit_command.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QThreadPool>
 #include <QUndoStack>
 
+#include <deque>
 #include <functional>
+#include <memory>
 
 namespace vtl::editor {
 
@@ -30,16 +44,26 @@ class EditorFacade : public QObject {
   Q_OBJECT
 
  public:
+  enum class WorkMode { Inline, InBackground };
+
   explicit EditorFacade(AlbumSession& session, QObject* parent = nullptr);
+  // Waits for the work under way; its announcements are dropped.
+  ~EditorFacade() override;
+
+  void setWorkMode(WorkMode mode) { m_mode = mode; }
+  WorkMode workMode() const { return m_mode; }
 
   const AlbumSession& session() const { return m_session; }
   QUndoStack* undoStack() { return &m_undo; }
   // The canvas holds edits its page file does not have yet.
   bool isModified() const { return m_modified; }
-  bool isBusy() const { return m_busy; }
+  // A job has the session, or the facade's own work is under way.
+  bool isBusy() const { return m_busy || m_working; }
 
-  // The album.
+  // The album. Its file is written where it was opened from (a session
+  // opened elsewhere: where its folder and name put it, unless told).
   bool openAlbum(const QString& path);
+  void setAlbumFile(const QString& path) { m_albumFile = path; }
   // The open spread to its page file, then the album file.
   bool save();
 
@@ -53,6 +77,8 @@ class EditorFacade : public QObject {
   bool selectFrame(int frame);
   bool dropTemplate(const QString& templatePath, int side);
   bool dropPhoto(int frame, const QString& photoFile);
+  // These three return the frame placed, the text item added or the frames
+  // filled (0: nothing); in background, -1 when started.
   int dropPhotoOnFreeSpace(int side, QPoint canvasPoint, const QString& photoFile);
   bool dragSelectedFrame(int dx, int dy, double zoom);
   bool zoomPhoto(int frame, bool in);
@@ -85,12 +111,25 @@ class EditorFacade : public QObject {
   void poolChanged();
   void modifiedChanged(bool modified);
   void busyChanged(bool busy);
+  // An operation ended (every operation but selectFrame); `operation` is its
+  // undo text or its name ("打开相册", "保存", "选择页面", ...).
+  void operationFinished(const QString& operation, bool ok);
 
  private:
   // Runs `edit` on the session; when it changed the canvas (returns true),
   // pushes the undo command and announces the frame.
+  // `then` runs after the push, on the calling thread.
   bool editCanvas(const QString& text, CanvasEditKind kind, int frame,
-                  const std::function<bool(AlbumSession&)>& edit);
+                  std::function<bool(AlbumSession&)> edit, std::function<void()> then = {});
+  // Runs `work` on the session inline or on the worker, then `finish(ok)`
+  // on the calling thread (see the work modes above). True when done (inline)
+  // or started (in background).
+  bool perform(const QString& name, std::function<bool(AlbumSession&)> work,
+               std::function<void(bool ok)> finish);
+  void setWorking(bool working);
+  // A drag or zoom step that came while work ran: kept for after it.
+  bool keepForLater(CanvasEditKind kind, int frame, int dx, int dy, double zoom, bool in);
+  void runKeptStep();
   // The spread on the canvas went to its page file: its strip item renewed.
   void spreadSaved();
   void setModified(bool modified);
@@ -98,12 +137,27 @@ class EditorFacade : public QObject {
   // The pool's used marks follow the canvas, and its views are told.
   void renewPool();
   bool mayChange() const;
+  // An undoable edit whose page file is written right after it.
+  bool saveAfter(const QString& text, bool (*edit)(AlbumSession&), bool poolFollows);
   bool saveAlbumFile(AlbumSession& s);
 
   AlbumSession& m_session;
+  QString m_albumFile;
   QUndoStack m_undo;
   bool m_modified = false;
   bool m_busy = false;
+  bool m_working = false;
+  WorkMode m_mode = WorkMode::Inline;
+  struct KeptStep {
+    CanvasEditKind kind;
+    int frame;
+    int dx, dy;
+    double zoom;
+    bool in;
+  };
+  std::deque<KeptStep> m_kept;
+  // One thread: operations run one after the other, in the order asked.
+  QThreadPool m_worker;
 };
 
 }  // namespace vtl::editor

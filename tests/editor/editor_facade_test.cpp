@@ -1,6 +1,7 @@
 // The editor facade: what each operation announces, undo and redo of every
 // kind of canvas edit back to the same bytes, a drag merged into one step,
-// and the item models that follow the announcements.
+// the item models that follow the announcements, and the work done on the
+// editor's own thread while the calling thread goes on.
 #include "editor/editor_facade.h"
 
 #include "canvas/layer_stream.h"
@@ -10,11 +11,20 @@
 #include "editor/models/photo_pool_model.h"
 #include "editor/photo_pool.h"
 #include "platform/prompter.h"
+#include "platform/write_faults.h"
 #include "support/album_fixture.h"
 #include "support/gui_application.h"
 
 #include <QAbstractItemModelTester>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <thread>
 
 namespace vtl::editor {
 namespace {
@@ -217,6 +227,93 @@ TEST_F(EditorFacadeTest, TheModelsFollowTheAlbum) {
   EXPECT_EQ(pool.counterText(), QStringLiteral("已用：1/2"));
   EXPECT_TRUE(pool.index(0).data(PhotoPoolModel::UsedRole).toBool() ||
               pool.index(1).data(PhotoPoolModel::UsedRole).toBool());
+}
+
+// The file's inode: a durable write replaces the file, so it changes.
+ino_t InodeOf(const QString& path) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+class EditorFacadeInBackgroundTest : public EditorFacadeTest {
+ protected:
+  void SetUp() override {
+    EditorFacadeTest::SetUp();
+    // A message put to the program's prompter from any other thread ends the test.
+    platform::setUserInterfaceThread(QThread::currentThreadId());
+    facade.setWorkMode(EditorFacade::WorkMode::InBackground);
+  }
+  void TearDown() override {
+    platform::setUserInterfaceThread(nullptr);
+    platform::clearWriteFaults();
+    EditorFacadeTest::TearDown();
+  }
+  // Lets the event loop run until `count` operations have ended.
+  bool waitForOperations(QSignalSpy& finished, int count) {
+    while (finished.count() < count) {
+      if (!finished.wait(10000)) return false;
+    }
+    return !facade.isBusy();
+  }
+};
+
+TEST_F(EditorFacadeInBackgroundTest, TheWorkRunsOffTheCallingThreadAndIsAnnouncedBack) {
+  QSignalSpy finished(&facade, &EditorFacade::operationFinished);
+  const QString cover = album.session.pageFilePath(0);
+  const ino_t coverBefore = InodeOf(cover);
+  ASSERT_TRUE(facade.selectSpread(2));
+  EXPECT_TRUE(facade.isBusy());
+  EXPECT_FALSE(facade.dropTemplate(templatePath, 1));  // the worker has the session
+  // This thread runs no event loop here: only another thread can write the
+  // spread left (and its page file is written before the next one opens).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (InodeOf(cover) == coverBefore && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_NE(InodeOf(cover), coverBefore);
+  EXPECT_EQ(log.entries, QStringList({"busyChanged(1)"}));  // nothing announced yet
+  ASSERT_TRUE(waitForOperations(finished, 1));
+  EXPECT_EQ(finished.at(0), QVariantList({QStringLiteral("选择页面"), true}));
+  EXPECT_EQ(log.take(), QStringList({"busyChanged(1)", "busyChanged(0)", "spreadChanged(0)",
+                                     "spreadOpened(2)"}));
+
+  // A rule's message on the worker is shown here, after the work.
+  platform::injectWriteFault(platform::WriteStep::Create, 1);
+  ASSERT_TRUE(facade.selectSpread(3));
+  ASSERT_TRUE(waitForOperations(finished, 2));
+  EXPECT_EQ(finished.at(1), QVariantList({QStringLiteral("选择页面"), false}));
+  EXPECT_EQ(album.session.currentSpread, 2);  // the spread that could not be written stays
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_TRUE(prompter.shown()[0].text.startsWith(QStringLiteral("保存页面失败")))
+      << prompter.shown()[0].text.toStdString();
+  EXPECT_EQ(prompter.shown()[0].thread, QThread::currentThreadId());
+  EXPECT_EQ(log.take(), QStringList({"busyChanged(1)", "busyChanged(0)"}));
+}
+
+TEST_F(EditorFacadeInBackgroundTest, DragStepsThatComeWhileWorkRunsAreAddedUpAndKept) {
+  QSignalSpy finished(&facade, &EditorFacade::operationFinished);
+  int done = 0;
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(waitForOperations(finished, ++done));
+  for (const std::function<bool()>& step :
+       std::vector<std::function<bool()>>{[&] { return facade.dropTemplate(templatePath, 0); },
+                                          [&] { return facade.dropPhoto(1, QStringLiteral("a.jpg")); },
+                                          [&] { return facade.zoomPhoto(1, true); }}) {
+    ASSERT_TRUE(step());
+    ASSERT_TRUE(waitForOperations(finished, ++done));
+  }
+  facade.selectFrame(1);
+  ASSERT_EQ(album.session.selectedFrame, 1);
+  const int before = facade.undoStack()->count();
+  log.take();
+  // Three steps at once: the first starts, the other two wait as one.
+  ASSERT_TRUE(facade.dragSelectedFrame(1, 1, 1.0));
+  ASSERT_TRUE(facade.dragSelectedFrame(-1, -1, 1.0));
+  ASSERT_TRUE(facade.dragSelectedFrame(-1, -1, 1.0));
+  ASSERT_TRUE(waitForOperations(finished, done + 2));
+  EXPECT_EQ(finished.count(), done + 2);
+  EXPECT_EQ(log.entries.count(QStringLiteral("frameChanged(1)")), 2);
+  EXPECT_EQ(facade.undoStack()->count(), before + 1);  // one drag, one step to undo
 }
 
 }  // namespace
