@@ -81,7 +81,7 @@ QString makeSpreads(Scene& scene) {
     entry.PageFile = QStringLiteral("page\\%1.pag").arg(i + 1);
     r.Pages.push_back(entry);
     r.PageCount = i + 1;
-    s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
+    s.strip.push_back({QByteArray()});
     s.currentSpread = i;
     editor::SetBlankSpread(s);
     for (int side = 0; side < 2; ++side) {

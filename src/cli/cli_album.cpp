@@ -77,7 +77,7 @@ bool SaveOpenAlbum(const QString& command, editor::AlbumSession& s, const QStrin
 
 QString SpreadLabel(const editor::AlbumSession& s, int index) {
   const QString caption =
-      index >= 0 && index < static_cast<int>(s.strip.size()) ? s.strip[index].caption : QString();
+      index >= 0 && index < static_cast<int>(s.strip.size()) ? album::SpreadCaption(index) : QString();
   return QString::number(index) + QStringLiteral(" (") + caption + QLatin1Char(')');
 }
 

@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "editor/photo_pool.h"
 #include "cli/cli_album.h"
 #include "cli/cli_job.h"
 #include "jobs/job_commands.h"
@@ -27,7 +28,7 @@ CliCommand makeAutofillCommand() {
       return code;
     }
     const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kAutoFill, ctx);
-    ctx.out << s.pool.panelCounter << Qt::endl;
+    ctx.out << editor::PanelCounterText(s.pool) << Qt::endl;
     return ExitCodeOf(result);
   };
   return c;

@@ -1,5 +1,6 @@
 #include "album/album_record.h"
 #include "cli/cli.h"
+#include "editor/photo_pool.h"
 #include "cli/cli_job.h"
 #include "cli/cli_options.h"
 #include "jobs/job_commands.h"
@@ -117,7 +118,7 @@ CliCommand makeNewCommand() {
       ctx.err << "vtl new: cancelled; the album holds what was built" << Qt::endl;
     }
     ctx.err << s.record.PageCount << " spreads, " << s.pool.store.size() << " photos; "
-            << s.pool.panelCounter << Qt::endl;
+            << editor::PanelCounterText(s.pool) << Qt::endl;
     return ExitCodeOf(result);
   };
   return c;

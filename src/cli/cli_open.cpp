@@ -35,7 +35,7 @@ CliCommand makeOpenCommand() {
     ctx.out << "name\t" << escaped(s.record.Name) << "\n"
             << "folder\t" << escaped(s.albumFolder) << "\n"
             << "spreads\t" << s.record.PageCount << "\n"
-            << "photos\t" << s.pool.panelCounter << "\n";
+            << "photos\t" << editor::PanelCounterText(s.pool) << "\n";
     for (const editor::PoolPhoto& photo : s.pool.store) {
       ctx.out << (photo.used ? "used" : "unused") << "\t" << escaped(photo.caption) << "\t"
               << escaped(platform::FileNameOfPath(photo.path)) << "\n";

@@ -36,7 +36,7 @@ int addPhotos(const QString& albumFile, const QStringList& photoArgs, CliContext
   }
   const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kCopyPicture, ctx);
   const size_t added = s.pool.store.size() - before;
-  ctx.out << "added " << added << "; " << s.pool.panelCounter << Qt::endl;
+  ctx.out << "added " << added << "; " << editor::PanelCounterText(s.pool) << Qt::endl;
   // Photos that could not be stored were listed; with none stored, nothing was done.
   if (added == 0 && ConsolePrompter::errorsShown() > 0) return kFailedExitCode;
   return ExitCodeOf(result);
@@ -69,7 +69,7 @@ int removePhotos(const QString& albumFile, const QStringList& names, CliContext&
     }
   }
   const int removed = editor::DeleteSelectedUnusedPhotos(s);
-  ctx.out << "removed " << removed << "; " << s.pool.panelCounter << Qt::endl;
+  ctx.out << "removed " << removed << "; " << editor::PanelCounterText(s.pool) << Qt::endl;
   return removed > 0 && found.size() == wanted.size() ? 0 : 1;
 }
 
@@ -80,7 +80,7 @@ int clearPhotos(const QString& albumFile, CliContext& ctx) {
     return code;
   }
   const int removed = editor::ClearUnusedPhotos(s);
-  ctx.out << "removed " << removed << "; " << s.pool.panelCounter << Qt::endl;
+  ctx.out << "removed " << removed << "; " << editor::PanelCounterText(s.pool) << Qt::endl;
   if (removed == 0 && ConsolePrompter::errorsShown() > 0) return kFailedExitCode;
   return 0;
 }

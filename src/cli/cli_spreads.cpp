@@ -30,7 +30,7 @@ CliCommand makeSpreadsCommand() {
     QJsonArray spreads;
     for (int i = 0; i < static_cast<int>(s.record.Pages.size()); ++i) {
       const album::SpreadEntry& entry = s.record.Pages[i];
-      const QString caption = s.strip[i].caption;
+      const QString caption = album::SpreadCaption(i);
       if (ctx.json) {
         spreads.append(QJsonObject{{QStringLiteral("index"), i},
                                    {QStringLiteral("caption"), caption},

@@ -104,10 +104,7 @@ AlbumCheck CheckAlbum(AlbumSession& s) {
     entry.CheckResult = text;
     if (text == kOk) continue;
     check.passed = false;
-    const QString caption = k < static_cast<int>(s.strip.size()) && !s.strip[k].caption.isEmpty()
-                                ? s.strip[k].caption
-                                : album::SpreadCaption(k);
-    check.rows.push_back({caption, text, k});
+    check.rows.push_back({album::SpreadCaption(k), text, k});
   }
   return check;
 }

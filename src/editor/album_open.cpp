@@ -116,7 +116,6 @@ bool ReadAlbum(AlbumSession& s, const QString& path, ProgressSink* progress) {
     album::SpreadEntry& entry = s.record.Pages[i];
     entry.PageFile = RebasePageFile(entry.PageFile, s.albumFolder);
     StripItem item;
-    item.caption = album::SpreadCaption(i);
     // An unreadable spread keeps its place: dropping it (and the spreads after
     // it) would lose them at the next save.
     if (entry.PageFile.isEmpty() || !readSpreadPreview(s.pageFilePath(i), item.preview)) {

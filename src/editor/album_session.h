@@ -36,14 +36,11 @@ struct PoolPhoto {
 struct PhotoPool {
   std::vector<PoolPhoto> store;
   std::vector<int> visible;  // indices into store, in list order
-  QString poolCounter;       // "已用：" + used + "/" + total
-  QString panelCounter;      // "已用照片：" + used + " 张，总计：" + total + " 张"
 };
 
 // One thumbnail of the page strip.
 struct StripItem {
   QByteArray preview;  // the spread's JPEG preview, as stored in its page file
-  QString caption;     // "封底 | 封面", "扉页 | 2", "3 | 4", ...
 };
 
 // The album as a document: what its files hold, and the spread being edited.

@@ -45,7 +45,7 @@ QString ThumbnailColour(const AlbumSession& s, int index) {
 
 QString PageNumberCaption(const AlbumSession& s) {
   if (s.currentSpread < 0 || s.currentSpread >= static_cast<int>(s.strip.size())) return {};
-  return QStringLiteral("页码：") + s.strip[s.currentSpread].caption;
+  return QStringLiteral("页码：") + album::SpreadCaption(s.currentSpread);
 }
 
 namespace {
@@ -140,7 +140,6 @@ bool MoveSpread(AlbumSession& s, int from, int to,
   } else if (to < from && current >= to && current < from) {
     ++current;
   }
-  RenumberCaptions(s);
   if (saveAlbumFile) saveAlbumFile(s);
   return true;
 }

@@ -60,14 +60,6 @@ bool isShown(const AlbumSession& s, const PoolPhoto& photo) {
   return !(s.options.hideUsedPhotos && photo.used);
 }
 
-void renewCounters(PhotoPool& pool) {
-  int used = 0;
-  for (const PoolPhoto& photo : pool.store) used += photo.used ? 1 : 0;
-  const int total = static_cast<int>(pool.store.size());
-  pool.poolCounter = QStringLiteral("已用：%1/%2").arg(used).arg(total);
-  pool.panelCounter = QStringLiteral("已用照片：%1 张，总计：%2 张").arg(used).arg(total);
-}
-
 // The photo's plain file name when it lies in the album's image folder; ""
 // otherwise. Only such photos can be referenced by a frame or deleted.
 QString fileNameInImageFolder(const AlbumSession& s, const QString& path) {
@@ -114,7 +106,6 @@ void RefreshPhotoPool(AlbumSession& s) {
       photo.selected = false;
     }
   }
-  renewCounters(pool);
 }
 
 int NextUnusedPhoto(const AlbumSession& s) {
@@ -191,7 +182,6 @@ bool AddPhotoToPool(AlbumSession& s, PoolPhoto photo) {
   if (isShown(s, s.pool.store.back())) {
     s.pool.visible.push_back(static_cast<int>(s.pool.store.size()) - 1);
   }
-  renewCounters(s.pool);
   return true;
 }
 
@@ -336,6 +326,20 @@ int ClearUnusedPhotos(AlbumSession& s) {
   const PhotoRemoval removal = RemoveAllUnusedPhotos(s);
   platform::tell(removal.notices);
   return removal.removed;
+}
+
+int UsedPhotoCount(const PhotoPool& pool) {
+  int used = 0;
+  for (const PoolPhoto& photo : pool.store) used += photo.used ? 1 : 0;
+  return used;
+}
+
+QString PoolCounterText(const PhotoPool& pool) {
+  return QStringLiteral("已用：%1/%2").arg(UsedPhotoCount(pool)).arg(pool.store.size());
+}
+
+QString PanelCounterText(const PhotoPool& pool) {
+  return QStringLiteral("已用照片：%1 张，总计：%2 张").arg(UsedPhotoCount(pool)).arg(pool.store.size());
 }
 
 }  // namespace vtl::editor

@@ -127,4 +127,12 @@ int DeleteSelectedUnusedPhotos(AlbumSession& s);
 // RemoveAllUnusedPhotos with its notices shown. Returns the number removed.
 int ClearUnusedPhotos(AlbumSession& s);
 
+// The counters shown over the pool's list ("已用：" + used + "/" + total)
+// and on the tool panel ("已用照片：" + used + " 张，总计：" + total + " 张"),
+// over the whole store; a photo is used once its mark says so (the pool's
+// refresh renews the marks).
+int UsedPhotoCount(const PhotoPool& pool);
+QString PoolCounterText(const PhotoPool& pool);
+QString PanelCounterText(const PhotoPool& pool);
+
 }  // namespace vtl::editor

@@ -86,12 +86,6 @@ QString SafePageFilePath(const AlbumSession& s, int spread) {
   return clean.startsWith(folder) ? clean : QString();
 }
 
-void RenumberCaptions(AlbumSession& s) {
-  for (int i = 0; i < static_cast<int>(s.strip.size()); ++i) {
-    s.strip[i].caption = album::SpreadCaption(i);
-  }
-}
-
 bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
   const int previous = isValidSpread(s, s.currentSpread) ? s.currentSpread : -1;
   // Leaving an open spread unsaved would lose its edits when the canvas is cleared.
@@ -124,7 +118,6 @@ bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
     }
     return false;
   }
-  RenumberCaptions(s);
   return true;
 }
 
@@ -139,7 +132,6 @@ bool DeleteSpread(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) 
   s.record.Pages.erase(s.record.Pages.begin() + k);
   syncPageCount(s);
   if (hasStripItem) s.strip.erase(s.strip.begin() + k);
-  RenumberCaptions(s);
   // The deleted spread is not saved (its index now names the next spread); a
   // spread above it moves down with its entry.
   if (s.currentSpread == k) {
@@ -152,7 +144,6 @@ bool DeleteSpread(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) 
     s.record.Pages.insert(s.record.Pages.begin() + k, entry);
     syncPageCount(s);
     if (hasStripItem) s.strip.insert(s.strip.begin() + k, item);
-    RenumberCaptions(s);
     s.currentSpread = current;
     return false;
   }
@@ -205,7 +196,7 @@ bool BuildAlbumSpreads(AlbumSession& s, const QString& albumFolder,
       fillPhotos(s);
     }
     if (cancelled()) ahead.dropPending();
-    s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
+    s.strip.push_back({QByteArray()});
     if (!SavePageFile(s, SafePageFilePath(s, i))) {
       // Keep the spreads that reached the disk, as opening the album would.
       s.record.Pages.resize(i);

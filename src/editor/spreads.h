@@ -20,9 +20,6 @@ int NextPageFileNumber(const AlbumSession& s);
 // an album file must not make the editor write or delete other files).
 QString SafePageFilePath(const AlbumSession& s, int spread);
 
-// Renews every strip caption from its index ("封底 | 封面", "扉页 | 2", ...).
-void RenumberCaptions(AlbumSession& s);
-
 // The caller's writer of the album file, run where a change of the spread list
 // must reach the disk in a safe order; may be empty (the album file is then
 // written later, by the caller).

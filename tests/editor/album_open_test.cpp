@@ -85,7 +85,7 @@ TEST_F(OpenAlbum, ReadsBackWhatWasSavedAndShowsTheFirstSpread) {
   const QString path = makeAlbum(3);
   AlbumSession s;
   s.record.PhotoCount = 99;  // not stored in the document: it keeps its value
-  s.strip.push_back({QByteArray("old"), QStringLiteral("old")});
+  s.strip.push_back({QByteArray("old")});
   Progress progress;
   ASSERT_TRUE(ReadAlbum(s, path, &progress));
 
@@ -95,12 +95,7 @@ TEST_F(OpenAlbum, ReadsBackWhatWasSavedAndShowsTheFirstSpread) {
   EXPECT_EQ(s.albumFolder, albumPath(QStringLiteral("album")));
   EXPECT_DOUBLE_EQ(s.displayScale, 5.0);  // the smaller of 2500 / 500 and 3402 / 500
   ASSERT_EQ(s.strip.size(), 3u);
-  const QStringList captions = {QStringLiteral("封底 | 封面"), QStringLiteral("扉页 | 2"),
-                                QStringLiteral("3 | 4")};
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(s.strip[i].caption, captions[i]);
-    EXPECT_EQ(s.strip[i].preview, previews[i]);
-  }
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(s.strip[i].preview, previews[i]);
   EXPECT_EQ(s.currentSpread, 0);
   EXPECT_EQ(s.canvas.backgroundColor(), colourOf(0));
   EXPECT_EQ(s.canvas.width(), 1000);
@@ -169,7 +164,6 @@ TEST_F(OpenAlbum, DamagedPageFilesKeepTheirSpreads) {
     SCOPED_TRACE(i);
     EXPECT_EQ(s.record.Pages[i].CheckResult, damaged);
     EXPECT_EQ(s.record.Pages[i].PageFile, saved.Pages[i].PageFile);
-    EXPECT_EQ(s.strip[i].caption, album::SpreadCaption(i));
     const QImage placeholder = QImage::fromData(s.strip[i].preview, "JPEG");
     ASSERT_EQ(placeholder.size(), QSize(1000, 400));
     EXPECT_NEAR(placeholder.pixelColor(500, 200).lightness(), 224, 2);

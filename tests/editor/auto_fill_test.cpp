@@ -65,7 +65,7 @@ TEST_F(AutoFillTest, FillsSpreadsInOrderUntilThePhotosRunOut) {
   EXPECT_EQ(progress.percents, std::vector<int>({0, 20, 40}));
   EXPECT_EQ(s.currentSpread, 0);
   EXPECT_EQ(framePhotos(s.canvas), QStringList({"p1.jpg", "p2.jpg"}));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：4/4"));
+  EXPECT_EQ(editor::PoolCounterText(s.pool), QStringLiteral("已用：4/4"));
   EXPECT_TRUE(prompter.shown().empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(AutoFillTest, SpreadsWithoutAPageFileArePassedOver) {
   EXPECT_EQ(result.framesFilled, 3);
   EXPECT_FALSE(QFileInfo::exists(s.pageFilePath(2)));
   EXPECT_EQ(framePhotos(saved(3)), QStringList({"p3.jpg"}));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：3/6"));
+  EXPECT_EQ(editor::PoolCounterText(s.pool), QStringLiteral("已用：3/6"));
 }
 
 TEST_F(AutoFillTest, APhotoTooLargeToPlaceIsPassedOver) {

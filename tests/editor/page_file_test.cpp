@@ -33,7 +33,6 @@ TEST(AlbumFixture, MakesAnAlbumWithBlankPageFilesAndTemplates) {
   const AlbumSession& s = album.session;
   EXPECT_EQ(s.record.PageCount, 3);
   ASSERT_EQ(s.strip.size(), 3u);
-  EXPECT_EQ(s.strip[1].caption, QStringLiteral("扉页 | 2"));
   EXPECT_TRUE(QFileInfo(s.albumFolder + "/upload").isDir());
   QByteArray stream;
   ASSERT_TRUE(album::ReadPageLayerStream(s.pageFilePath(2), stream));

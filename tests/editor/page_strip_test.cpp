@@ -226,7 +226,6 @@ TEST(MoveSpread, EntriesAndTheCurrentSpreadFollow) {
     EXPECT_EQ(order.join(' '), QString::fromLatin1(c.order)) << c.from << "->" << c.to;
     EXPECT_EQ(previews, order) << "the thumbnails move with their entries";
     EXPECT_EQ(s.currentSpread, c.expectedCurrent) << c.from << "->" << c.to << " @" << c.current;
-    EXPECT_EQ(s.strip[3].caption, QStringLiteral("5 | 6"));
     EXPECT_EQ(saves, 1);
   }
 }

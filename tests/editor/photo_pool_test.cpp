@@ -53,8 +53,8 @@ TEST_F(PhotoPoolTest, RefreshMarksCountsAndHidesUsedPhotos) {
 
   RefreshPhotoPool(s);
   EXPECT_EQ(visibleCaptions(), QStringList({"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：2/4"));
-  EXPECT_EQ(s.pool.panelCounter, QStringLiteral("已用照片：2 张，总计：4 张"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：2/4"));
+  EXPECT_EQ(PanelCounterText(s.pool), QStringLiteral("已用照片：2 张，总计：4 张"));
   std::vector<bool> used;
   for (const PoolPhoto& photo : s.pool.store) used.push_back(photo.used);
   EXPECT_EQ(used, std::vector<bool>({false, true, false, true}));
@@ -62,7 +62,7 @@ TEST_F(PhotoPoolTest, RefreshMarksCountsAndHidesUsedPhotos) {
   s.options.hideUsedPhotos = true;
   RefreshPhotoPool(s);
   EXPECT_EQ(visibleCaptions(), QStringList({"a.jpg", "c.jpg"}));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：2/4"));  // counts the whole store
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：2/4"));  // counts the whole store
   EXPECT_FALSE(s.pool.store[1].selected);  // not listed, so not selected
   EXPECT_TRUE(s.pool.store[0].selected);
   EXPECT_EQ(NextUnusedPhoto(s), 0);
@@ -73,7 +73,7 @@ TEST_F(PhotoPoolTest, RefreshMarksCountsAndHidesUsedPhotos) {
   RefreshPhotoPool(s);
   EXPECT_EQ(visibleCaptions(), QStringList({"c.jpg"}));
   EXPECT_EQ(s.record.Pages[0].UsedFiles, QStringLiteral("*a.jpg*"));
-  EXPECT_EQ(s.pool.panelCounter, QStringLiteral("已用照片：3 张，总计：4 张"));
+  EXPECT_EQ(PanelCounterText(s.pool), QStringLiteral("已用照片：3 张，总计：4 张"));
 }
 
 TEST_F(PhotoPoolTest, NextUnusedPhotoIsAPositionInTheVisibleList) {
@@ -100,7 +100,7 @@ TEST_F(PhotoPoolTest, AddingAPhotoTwiceKeepsOneEntry) {
   ASSERT_EQ(s.pool.store.size(), 2u);
   EXPECT_TRUE(s.pool.store[1].used);
   EXPECT_EQ(visibleCaptions(), QStringList({"a.jpg"}));  // b.jpg is used, so hidden
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：1/2"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：1/2"));
 }
 
 TEST_F(PhotoPoolTest, ThumbnailsAreOrangeWhenUsedAndGreyWhenNot) {
@@ -144,7 +144,7 @@ TEST_F(PhotoPoolTest, FillingPutsUnusedPhotosIntoEmptyPhotoFramesOnly) {
   EXPECT_FALSE(s.canvas.layer(ContentLayer(1)).picture.isNull());
   EXPECT_EQ(ReadFrame(s.canvas, 2).number(kFrameHasPhoto), 0);  // the text item is left alone
   EXPECT_EQ(s.record.Pages[2].UsedFiles, QStringLiteral("*b.jpg**x.jpg**d.jpg*"));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：3/4"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：3/4"));
 }
 
 TEST_F(PhotoPoolTest, PhotosDecodedAheadAreTheOnesTheFillPlacesAtTheSameScale) {
@@ -258,7 +258,7 @@ TEST_F(PhotoPoolTest, DoubleClickPlacesThePhotoInTheSelectedPhotoFrame) {
   EXPECT_EQ(framePhotos(s.canvas), QStringList({"b.jpg", "-"}));
   EXPECT_EQ(s.tool, QStringLiteral("MOVELAYER"));
   EXPECT_EQ(visibleCaptions(), QStringList({"a.jpg"}));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：1/2"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：1/2"));
 }
 
 TEST_F(PhotoPoolTest, DeletingSelectedPhotosRemovesOnlyUnusedOnesAndTheirFiles) {
@@ -281,7 +281,7 @@ TEST_F(PhotoPoolTest, DeletingSelectedPhotosRemovesOnlyUnusedOnesAndTheirFiles) 
   EXPECT_TRUE(QFileInfo::exists(album.photoPath("b.jpg")));
   EXPECT_FALSE(QFileInfo::exists(album.photoPath("c.jpg")));
   EXPECT_TRUE(QFileInfo::exists(outside));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：2/3"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：2/3"));
   EXPECT_TRUE(prompter.shown().empty());
 
   // Only used photos selected: nothing goes, and the user is told.
@@ -312,7 +312,7 @@ TEST_F(PhotoPoolTest, ClearingAsksThenRemovesEveryUnusedPhoto) {
   EXPECT_FALSE(QFileInfo::exists(album.photoPath("a.jpg")));
   EXPECT_FALSE(QFileInfo::exists(album.photoPath("c.jpg")));
   EXPECT_TRUE(QFileInfo::exists(album.photoPath("b.jpg")));
-  EXPECT_EQ(s.pool.panelCounter, QStringLiteral("已用照片：1 张，总计：1 张"));
+  EXPECT_EQ(PanelCounterText(s.pool), QStringLiteral("已用照片：1 张，总计：1 张"));
 
   EXPECT_EQ(ClearUnusedPhotos(s), 0);
   EXPECT_EQ(prompter.texts().last(), QStringLiteral("只能清空还未使用过的照片"));
@@ -339,7 +339,7 @@ TEST_F(PhotoPoolTest, FillingDuringAlbumCreationUsesEachPhotoOnce) {
   EXPECT_EQ(placed, QStringList({"a.jpg,b.jpg", "c.jpg,d.jpg", "e.jpg,"}));  // one photo short
   EXPECT_EQ(s.record.Pages[0].UsedFiles, QStringLiteral("*a.jpg**b.jpg*"));
   EXPECT_EQ(s.record.Pages[2].UsedFiles, QStringLiteral("*e.jpg*"));
-  EXPECT_EQ(s.pool.poolCounter, QStringLiteral("已用：5/5"));
+  EXPECT_EQ(PoolCounterText(s.pool), QStringLiteral("已用：5/5"));
 }
 
 }  // namespace

@@ -40,9 +40,10 @@ QStringList pageFiles(const AlbumSession& s) {
   return names;
 }
 
+// The strip's captions, one per item: they follow the item's place.
 QStringList captions(const AlbumSession& s) {
   QStringList out;
-  for (const auto& item : s.strip) out << item.caption;
+  for (int i = 0; i < static_cast<int>(s.strip.size()); ++i) out << album::SpreadCaption(i);
   return out;
 }
 

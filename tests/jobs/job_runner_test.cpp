@@ -4,6 +4,7 @@
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "editor/page_strip.h"
+#include "editor/photo_pool.h"
 #include "editor/frames.h"
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
@@ -439,7 +440,7 @@ TEST_F(JobRunnerTest, WithTheProgramsWorkersCreateAlbumAutoPlacesTheSelectedPhot
   const JobResult result = run(runner, kCreateAlbumAuto);
   EXPECT_EQ(result.outcome, JobOutcome::Done);
   EXPECT_EQ(QDir(s.imageFolder()).entryList(QDir::Files).size(), 5);
-  EXPECT_EQ(s.pool.panelCounter, QStringLiteral("已用照片：5 张，总计：5 张"));
+  EXPECT_EQ(editor::PanelCounterText(s.pool), QStringLiteral("已用照片：5 张，总计：5 张"));
   EXPECT_EQ(s.record.Pages[0].CheckResult, QStringLiteral("OK"));
   EXPECT_EQ(s.record.Pages[1].CheckResult, QStringLiteral("OK"));
   EXPECT_EQ(s.record.Pages[2].CheckResult, QStringLiteral("空白图框"));  // photos ran out

@@ -3,6 +3,7 @@
 #include "jobs/photo_load.h"
 #include "photo_fixture.h"
 #include "canvas/photo_decoder.h"
+#include "editor/photo_pool.h"
 #include "support/album_fixture.h"
 #include "support/test_folder.h"
 
@@ -83,7 +84,7 @@ TEST(CopySelectedPhotos, StoresEachPhotoByteForByteUnderItsDigest) {
   EXPECT_EQ(store[0].caption, "a");
   EXPECT_EQ(store[0].dateText, "2021:03:04");
   EXPECT_EQ(store[0].thumbnail.size(), QSize(64, 48));
-  EXPECT_EQ(f.album.session.pool.poolCounter, "已用：0/2") << "the pool was refreshed";
+  EXPECT_EQ(vtl::editor::PoolCounterText(f.album.session.pool), "已用：0/2") << "the pool was refreshed";
   EXPECT_TRUE(QDir(f.temp.path()).entryList(QDir::Files).isEmpty());
 }
 

@@ -51,7 +51,7 @@ AlbumFixture::AlbumFixture(const AlbumOptions& options) {
     entry.PageFile = QStringLiteral("page\\%1.pag").arg(i + 1);
     record.Pages.push_back(entry);
     m_ok = m_ok && album::WritePageFile(session.pageFilePath(i), preview, stream);
-    session.strip.push_back({preview, album::SpreadCaption(i)});
+    session.strip.push_back({preview});
   }
   record.PageCount = options.spreads;
 

@@ -48,7 +48,7 @@ PageStripModel::Row PageStripModel::rowOf(int spread) const {
   const AlbumSession& s = m_facade.session();
   Row row;
   if (spread < static_cast<int>(s.strip.size())) {
-    row.caption = s.strip[spread].caption;
+    row.caption = album::SpreadCaption(spread);
     row.preview = s.strip[spread].preview;
   }
   if (spread < static_cast<int>(s.record.Pages.size())) {
