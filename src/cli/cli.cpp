@@ -10,6 +10,12 @@
 
 namespace vtl::cli {
 
+int UsageError(const QString& command, const QString& expected, CliContext& ctx) {
+  ctx.err << "vtl " << command << ": expected " << expected << " (see vtl " << command << " --help)"
+          << Qt::endl;
+  return kUsageExitCode;
+}
+
 const std::vector<CliCommand>& cliCommands() {
   static const std::vector<CliCommand> commands = {
       makeTreeCommand(),

@@ -33,6 +33,10 @@ struct CliCommand {
   std::function<int(const QStringList& args, CliContext& ctx)> run;
 };
 
+// A command's arguments do not fit: prints "vtl COMMAND: expected EXPECTED
+// (see vtl COMMAND --help)" and returns kUsageExitCode.
+int UsageError(const QString& command, const QString& expected, CliContext& ctx);
+
 // Every command, in the order the help lists them.
 const std::vector<CliCommand>& cliCommands();
 

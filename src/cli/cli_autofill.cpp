@@ -19,8 +19,7 @@ CliCommand makeAutofillCommand() {
       "far and the album file are kept, and the exit code is 130.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl autofill: expected ALBUM.alb (see vtl autofill --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("autofill"), QStringLiteral("ALBUM.alb"), ctx);
     }
     JobAlbum album;
     editor::AlbumSession& s = album.s;

@@ -19,8 +19,7 @@ CliCommand makeCheckCommand() {
       "text \"页面文件已损坏\". The album is not changed.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl check: expected ALBUM.alb (see vtl check --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("check"), QStringLiteral("ALBUM.alb"), ctx);
     }
     JobAlbum album;
     editor::AlbumSession& s = album.s;

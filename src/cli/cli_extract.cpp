@@ -92,8 +92,7 @@ CliCommand makeExtractCommand() {
       "A layer stream is written ready to decode, with its signature in place.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 3) {
-      ctx.err << "vtl extract: expected FILE PART OUT (see vtl extract --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("extract"), QStringLiteral("FILE PART OUT"), ctx);
     }
     QString error;
     const auto bytes = readPart(args[0], args[1], &error);

@@ -20,8 +20,7 @@ CliCommand makeInspectCommand() {
       "stderr and exit code 1.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl inspect: expected one FILE (see vtl inspect --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("inspect"), QStringLiteral("one FILE"), ctx);
     }
     QString error;
     const auto description = DescribeContainer(args.first(), &error);

@@ -17,8 +17,7 @@ CliCommand makeInstallTpkCommand() {
       "into Data/Album of the application folder, then prints the installer's outcome.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl install-tpk: expected one FILE (see vtl install-tpk --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("install-tpk"), QStringLiteral("one FILE"), ctx);
     }
     if (!QFileInfo(args.first()).isFile()) {
       ctx.err << "vtl install-tpk: " << args.first() << ": no such file" << Qt::endl;

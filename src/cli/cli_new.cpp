@@ -59,9 +59,8 @@ CliCommand makeNewCommand() {
       }
     }
     if (product.isEmpty() || !nameGiven) {
-      ctx.err << "vtl new: expected --product ID|FILE and --name NAME (see vtl new --help)"
-              << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("new"),
+                        QStringLiteral("--product ID|FILE and --name NAME"), ctx);
     }
     const QString productFile = shell::ProductAlbumFile(product);
     const auto record = productFile.isEmpty() ? std::nullopt : shell::ReadProductAlbum(productFile);

@@ -23,8 +23,7 @@ CliCommand makeOpenCommand() {
       "(below U+0020, and U+007F) as \\xHH.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl open: expected ALBUM.alb (see vtl open --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("open"), QStringLiteral("ALBUM.alb"), ctx);
     }
     JobAlbum album;
     editor::AlbumSession& s = album.s;

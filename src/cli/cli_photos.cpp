@@ -105,17 +105,15 @@ CliCommand makePhotosCommand() {
       "Each prints the photo counter afterwards.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() < 2) {
-      ctx.err << "vtl photos: expected add|remove|clear ALBUM.alb (see vtl photos --help)"
-              << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("photos"),
+                        QStringLiteral("add|remove|clear ALBUM.alb"), ctx);
     }
     const QString action = args[0];
     const QStringList rest = args.mid(2);
     if (action == QLatin1String("add")) return addPhotos(args[1], rest, ctx);
     if (action == QLatin1String("remove")) return removePhotos(args[1], rest, ctx);
     if (action == QLatin1String("clear") && rest.isEmpty()) return clearPhotos(args[1], ctx);
-    ctx.err << "vtl photos: expected add|remove|clear ALBUM.alb (see vtl photos --help)" << Qt::endl;
-    return 2;
+    return UsageError(QStringLiteral("photos"), QStringLiteral("add|remove|clear ALBUM.alb"), ctx);
   };
   return c;
 }

@@ -39,8 +39,7 @@ CliCommand makeRenderCommand() {
       }
     }
     if (album.isEmpty() || out.isEmpty()) {
-      ctx.err << "vtl render: expected ALBUM.alb --out DIR (see vtl render --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("render"), QStringLiteral("ALBUM.alb --out DIR"), ctx);
     }
     const bool print = size == QLatin1String("print");
     if (!print && size != QLatin1String("preview")) {

@@ -59,8 +59,7 @@ CliCommand makeAddSpreadCommand() {
   c.run = [](const QStringList& args, CliContext& ctx) {
     const QString name = QStringLiteral("add-spread");
     if (args.size() != 2) {
-      ctx.err << "vtl add-spread: expected ALBUM.alb AFTER (see vtl add-spread --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("add-spread"), QStringLiteral("ALBUM.alb AFTER"), ctx);
     }
     EditedAlbum album;
     const editor::AlbumSession& s = album.s;
@@ -95,9 +94,7 @@ CliCommand makeDeleteSpreadCommand() {
     const QString name = QStringLiteral("delete-spread");
     const bool assumeYes = TakeFlag(args, {QStringLiteral("--yes"), QStringLiteral("-y")});
     if (args.size() != 2) {
-      ctx.err << "vtl delete-spread: expected ALBUM.alb K (see vtl delete-spread --help)"
-              << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("delete-spread"), QStringLiteral("ALBUM.alb K"), ctx);
     }
     // --yes after the command answers the question as the global option does.
     std::optional<ConsolePrompter> yes;
@@ -141,8 +138,7 @@ CliCommand makeMoveSpreadCommand() {
   c.run = [](const QStringList& args, CliContext& ctx) {
     const QString name = QStringLiteral("move-spread");
     if (args.size() != 3) {
-      ctx.err << "vtl move-spread: expected ALBUM.alb S T (see vtl move-spread --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("move-spread"), QStringLiteral("ALBUM.alb S T"), ctx);
     }
     EditedAlbum album;
     const editor::AlbumSession& s = album.s;
@@ -185,10 +181,8 @@ CliCommand makeApplyTemplateCommand() {
   c.run = [](const QStringList& args, CliContext& ctx) {
     const QString name = QStringLiteral("apply-template");
     if (args.size() != 4) {
-      ctx.err << "vtl apply-template: expected ALBUM.alb SPREAD SIDE TEMPLATE (see vtl "
-                 "apply-template --help)"
-              << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("apply-template"),
+                        QStringLiteral("ALBUM.alb SPREAD SIDE TEMPLATE"), ctx);
     }
     const QString sideText = args[2].toLower();
     int side = -1;

@@ -22,8 +22,7 @@ CliCommand makeSpreadsCommand() {
       "--json prints the album's name and the same list as one JSON object.");
   c.run = [](const QStringList& args, CliContext& ctx) {
     if (args.size() != 1) {
-      ctx.err << "vtl spreads: expected ALBUM.alb (see vtl spreads --help)" << Qt::endl;
-      return 2;
+      return UsageError(QStringLiteral("spreads"), QStringLiteral("ALBUM.alb"), ctx);
     }
     editor::AlbumSession s;
     if (OpenAlbumForCommand(QStringLiteral("spreads"), args[0], s, nullptr, ctx) != 0) return 1;
