@@ -107,21 +107,42 @@
     return state.pageFlip.getState() === 'read';
   }
 
+  // Turns start at the book's top corners, where the engine always allows one
+  // (clicks on the page face are ours, see handleClickArea). The engine's own
+  // flipNext/flipPrev aim at the corners of its element, which miss a book
+  // centred in a larger element.
+  function turnForward() {
+    const r = state.pageFlip.getBoundsRect();
+    state.pageFlip.getFlipController().flip({ x: r.left + r.width - 10, y: r.top + 1 });
+  }
+
+  function turnBack() {
+    const r = state.pageFlip.getBoundsRect();
+    state.pageFlip.getFlipController().flip({ x: r.left + 10, y: r.top + 1 });
+  }
+
   function goNext() {
-    if (currentSpread() < state.spreads.length - 1) state.pageFlip.flipNext();
+    if (currentSpread() < state.spreads.length - 1) turnForward();
   }
 
   function goPrevious() {
-    if (currentSpread() > 0) state.pageFlip.flipPrev();
+    if (currentSpread() > 0) turnBack();
   }
 
+  // A far spread: one turn, showing the target under the turning page.
   function goToSpread(spread) {
+    if (!isIdle()) state.pageFlip.getRender().finishAnimation();
     const target = Math.max(0, Math.min(state.spreads.length - 1, spread));
     const current = currentSpread();
     if (target === current) return;
-    if (target === current + 1) goNext();
-    else if (target === current - 1) goPrevious();
-    else state.pageFlip.flip(state.spreads[target][0]);
+    const pages = state.pageFlip.getPageCollection();
+    if (target > current) {
+      pages.setCurrentSpreadIndex(target - 1);
+      turnForward();
+    } else {
+      pages.setCurrentSpreadIndex(target + 1);
+      turnBack();
+    }
   }
 
   // ---- The bottom bar: previous, page number, next (and the music button of an e-album).
@@ -194,7 +215,7 @@
     document.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const actions = {
-        ArrowRight: goNext, PageDown: goNext, ' ': goNext,
+        ArrowRight: goNext, PageDown: goNext,
         ArrowLeft: goPrevious, PageUp: goPrevious,
         Home: () => goToSpread(0),
         End: () => goToSpread(state.spreads.length - 1),
