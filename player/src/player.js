@@ -54,9 +54,8 @@
 
   function spreadLabel(spread) {
     const pages = state.spreads[spread];
-    const last = state.pageCount - 1;
-    if (pages[0] === 0 && state.pageCount > 1) return TEXT.cover;
-    if (pages.length === 1 && pages[0] === last) return TEXT.backCover;
+    if (spread === 0) return TEXT.cover;
+    if (pages.length === 1 && pages[0] === state.pageCount - 1) return TEXT.backCover;
     const inner = Math.max(0, state.pageCount - 2);
     const range = pages.length === 2 ? pages[0] + '–' + pages[1] : String(pages[0]);
     return '第 ' + range + ' 页 / 共 ' + inner + ' 页';
@@ -284,6 +283,7 @@
   // ---- The screensaver face.
   function playByItself(book) {
     const interval = Math.max(300, Number.parseInt(params.get('interval') || '5000', 10) || 5000);
+    if (state.spreads.length < 2) return;
     const tick = () => {
       if (!isIdle()) { setTimeout(tick, 200); return; }
       if (currentSpread() < state.spreads.length - 1) {
