@@ -9,7 +9,7 @@
   const QUIT_TITLE = 'folimora:quit';
   const TEXT = {
     noData: '无法读取相册数据',
-    noDataHint: '找不到 photo/pagedata.xml，或文件已损坏。请重新生成预览。',
+    noDataHint: '找不到 photo/pagedata.xml，或文件已损坏。',
     noPages: '相册中没有页面',
     noEngine: '无法加载翻页组件',
     noEngineHint: '播放器文件不完整，请重新安装程序。',
@@ -230,6 +230,7 @@
     let sum = 0;
     let lockedUntil = 0;
     stage.addEventListener('wheel', (event) => {
+      if (event.ctrlKey) return; // zooming
       event.preventDefault();
       const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
       const now = performance.now();
@@ -396,6 +397,6 @@
 
   start().catch((error) => {
     console.error(error);
-    if (!state.ready) showMessage(TEXT.noData, String(error && error.message || error));
+    if (!state.ready) showMessage(TEXT.noData, TEXT.noDataHint);
   });
 })();
