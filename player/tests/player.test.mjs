@@ -198,6 +198,15 @@ test('arrows, page keys, Home/End, click, drag, wheel and thumbnails turn the pa
   await page.mouse.click(b.left + b.width * 0.75, b.top + b.height / 2);
   await page.waitForTimeout(300);
   await expectSpread(page, 1);
+  // A corner is the engine's and the edge band ours: a click on both turns one page.
+  await page.mouse.click(b.left + b.width - 5, b.top + 5);
+  await expectSpread(page, 2);
+  await page.waitForTimeout(400);
+  await expectSpread(page, 2);
+  await page.mouse.click(b.left + 5, b.top + b.height - 5);
+  await expectSpread(page, 1);
+  await page.waitForTimeout(400);
+  await expectSpread(page, 1);
 
   // Dragging the right page over to the left.
   await page.mouse.move(b.left + b.width * 0.8, b.top + b.height * 0.6);
