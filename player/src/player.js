@@ -342,7 +342,6 @@
     const showThumbs = !isScreen && settings.thumbnailsEnabled;
     if (!isScreen) buildBar(document.body);
     if (showThumbs) buildThumbs(document.body, data, size);
-    document.body.classList.toggle('with-thumbs', showThumbs);
 
     const last = state.pageCount - 1;
     const pages = data.pages.map((url, i) =>
@@ -386,7 +385,9 @@
       if (settings.mouseHandler) handleWheel(stage);
     }
     if (isScreen) playByItself(book);
-    if (face === 'book' && window.FolimoraMusic && state.bar) window.FolimoraMusic.start(state.bar.tools);
+    if (face === 'book' && window.FolimoraMusic && state.bar) {
+      window.FolimoraMusic.start(state.bar.tools).catch((error) => console.error(error));
+    }
 
     // The stage may change size without the window doing so (device scale, strip).
     if (window.ResizeObserver) new ResizeObserver(() => pageFlip.update()).observe(stage);
