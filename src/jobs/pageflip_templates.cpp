@@ -59,7 +59,8 @@ PageflipOutcome WritePageflipTemplates(const album::AlbumRecord& product, const 
     return outcome;
   }
   const QString folder = PageflipPreviewFolder();
-  if (!RenewPictureFolder(folder, true, outcome.error)) return outcome;
+  PictureFolderRenewal renewal;
+  if (!renewal.renew(folder, true, outcome.error)) return outcome;
   PageflipPictureFolder pictures(folder, true, QString());
   int blankWidth = 500, blankHeight = 500;
   PageflipPageSize(product.Size, blankWidth, blankHeight);

@@ -208,6 +208,9 @@ TEST_F(PageflipData, StaleVtlflashIsRemovedAndALinkInItsPlaceOnlyUnlinked) {
   temp.write("vtlflash/tp1.tmp.jpg", "stale");
   ASSERT_TRUE(WritePageflipPreview(album.session, xml, progress).ok);
   EXPECT_FALSE(QFile::exists(temp.path("vtlflash/tp1.tmp.jpg")));
+  // The old folder, moved aside to be removed, is gone too.
+  EXPECT_EQ(QDir(temp.path()).entryList({"vtlflash*"}, QDir::AllEntries | QDir::Hidden),
+            QStringList{"vtlflash"});
 
   // Someone else's folder linked in its place is not emptied.
   const QString other = temp.write("other/keep.txt", "mine");
