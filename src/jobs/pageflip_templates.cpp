@@ -19,7 +19,6 @@ namespace vtl::jobs {
 
 namespace {
 
-
 // Right of the cover, left and right of every later spread, left of the cover.
 std::vector<QString> templateOrder(const album::AlbumRecord& product) {
   const int spreads = std::min(product.PageCount, static_cast<int>(product.Pages.size()));
