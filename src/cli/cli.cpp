@@ -29,6 +29,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeCheckCommand(),
       makePhotosCommand(),
       makeWordArtCommand(),
+      makeEAlbumCommand(),
+      makeScreensaverCommand(),
   };
   return commands;
 }
