@@ -23,7 +23,10 @@ ScreensaverInstall InstallScreensaver(const QString& program) {
     case platform::XScreenSaverListing::AlreadyListed: break;
     case platform::XScreenSaverListing::NoUserFile:
     case platform::XScreenSaverListing::NoProgramList:
-      r.messages.push_back({howTo, kNoticeTitle});
+      r.messages.push_back(
+          {howTo + QStringLiteral("\n如使用 XScreenSaver，请先在它的设置窗口中保存一次设置，"
+                                  "再制作屏保，屏保就会加入它的屏保列表。"),
+           kNoticeTitle});
       return r;
     case platform::XScreenSaverListing::PathNotListable:
       r.messages.push_back(

@@ -26,7 +26,8 @@ struct ScreensaverInstall {
 // started through platform::desktop().
 ScreensaverInstall InstallScreensaver(const QString& program);
 
-// The message saying where the screensaver is and how to start it.
+// The start of the message saying where the screensaver is and how to start
+// it; the message goes on with what was done with XScreenSaver, or why not.
 QString ScreensaverHowToStart(const QString& program);
 
 }  // namespace vtl::jobs

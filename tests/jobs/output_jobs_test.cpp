@@ -68,8 +68,9 @@ TEST_F(OutputJobsTest, MakeScreensaverInTheBackgroundBringsItsMessageBackInTheRe
   EXPECT_TRUE(QFileInfo::exists(program));
   // Nothing was shown from the job's thread; the message waits in the result.
   EXPECT_TRUE(prompter.shown().empty());
-  EXPECT_EQ(r.messages,
-            (std::vector<platform::Notice>{{ScreensaverHowToStart(program), kNoticeTitle}}));
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].title, kNoticeTitle);
+  EXPECT_TRUE(r.messages[0].text.startsWith(ScreensaverHowToStart(program)));
 
   // The request's install flag off: nothing to tell.
   runner.request.installScreensaver = false;

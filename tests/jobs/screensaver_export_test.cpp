@@ -119,8 +119,21 @@ TEST_F(ScreensaverTest, WithoutXScreenSaverSetUpNothingOfTheUsersIsMadeAndTheUse
   EXPECT_FALSE(QFileInfo::exists(xscreensaver()));
   EXPECT_TRUE(desktop.requests.isEmpty());
   ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0], (platform::Notice{ScreensaverHowToStart(program()), kNoticeTitle}));
+  EXPECT_EQ(r.messages[0].title, kNoticeTitle);
+  EXPECT_TRUE(r.messages[0].text.startsWith(ScreensaverHowToStart(program())));
   EXPECT_TRUE(r.messages[0].text.contains(program()));
+  EXPECT_TRUE(r.messages[0].text.contains(QStringLiteral("保存一次设置")));
+}
+
+TEST_F(ScreensaverTest, AListThatCannotBeEditedIsAnErrorButTheScreensaverStands) {
+  ASSERT_TRUE(QDir().mkpath(xscreensaver()));  // not a file XScreenSaver could have written
+  const OutputJobResult r = make(true);
+  EXPECT_TRUE(r.ok);
+  ASSERT_EQ(r.messages.size(), 2u);
+  EXPECT_EQ(r.messages[0].title, kErrorTitle);
+  EXPECT_TRUE(r.messages[0].text.contains(xscreensaver()));
+  EXPECT_EQ(r.messages[1], (platform::Notice{ScreensaverHowToStart(program()), kNoticeTitle}));
+  EXPECT_TRUE(desktop.requests.isEmpty());
 }
 
 TEST_F(ScreensaverTest, AMissingPlayerFaceOrCancelWritesNothing) {
