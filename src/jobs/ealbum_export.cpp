@@ -5,8 +5,8 @@
 #include "jobs/music_selection.h"
 #include "platform/app_folders.h"
 #include "platform/file_copy.h"
-#include "platform/folder_access.h"
 #include "platform/file_manager.h"
+#include "platform/folder_access.h"
 #include "platform/program_name.h"
 #include "platform/stored_path.h"
 
@@ -35,11 +35,6 @@ PlayerSources playerSources() {
   return {platform::resolveInFolder(flash, platform::nativeProgramName(QStringLiteral("Viewer.exe"))),
           platform::resolveInFolder(flash, QStringLiteral("Book.html")),
           platform::resolveInFolder(flash, QStringLiteral("player"))};
-}
-
-// Removes the e-album folder again when this export made it and left it empty.
-void removeIfMadeEmpty(const QString& folder, bool made) {
-  if (made) QDir().rmdir(folder);
 }
 
 }  // namespace
@@ -90,7 +85,7 @@ OutputJobResult MakeEAlbum(const editor::AlbumSession& session, const QStringLis
 
   const PageflipOutcome pages = WritePageflipExportWhole(session, r.folder, false, progress);
   if (pages.cancelled || !pages.ok) {
-    removeIfMadeEmpty(r.folder, made);
+    if (made) QDir().rmdir(r.folder);  // made by this export and left empty
     r.cancelled = pages.cancelled;
     return pages.cancelled ? r : r.fail(pages.error);
   }

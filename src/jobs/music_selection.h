@@ -10,6 +10,12 @@ namespace vtl::jobs {
 // The dialog's result as full paths; empty when nothing was chosen.
 QStringList MusicFilesOfDialogResult(const QString& dialogResult);
 
+// The e-album's music question, through the program's prompter (so on the
+// user-interface thread, before the job starts): "您是否想为您的电子相册添加音乐？"
+// (Yes/No); on Yes the file dialog "选择音乐" with the filter "*.mp3|*.mp3".
+// The chosen files, in order; empty on No or when the dialog is cancelled.
+QStringList AskForEAlbumMusic();
+
 // The first of `files` that is not a readable file; "" when all are.
 QString FirstMissingMusicFile(const QStringList& files);
 

@@ -29,8 +29,8 @@ QString ScreensaverInputProblem(const editor::AlbumSession& session, const QStri
 
 // Checks the player files first (Screen.html and player/ in the screensaver
 // folder, the Viewer in Data/flash); pages are built whole before they
-// replace the old ones, and Cancel while they are drawn leaves everything as
-// it was.
+// replace the old ones, and Cancel while they are drawn leaves the pages and
+// settings as they were.
 OutputJobResult MakeScreensaver(const editor::AlbumSession& session, const QString& appFolder,
                                 bool install, platform::Progress& progress);
 

@@ -15,8 +15,6 @@ ScreensaverInstall InstallScreensaver(const QString& program) {
   const QString name = QString::fromUtf8(kScreensaverListName);
   QString error;
   const platform::XScreenSaverListing listing = platform::ListInXScreenSaver(name, program, &error);
-  r.listed = listing == platform::XScreenSaverListing::Added ||
-             listing == platform::XScreenSaverListing::AlreadyListed;
   const QString howTo = ScreensaverHowToStart(program);
   switch (listing) {
     case platform::XScreenSaverListing::Added:

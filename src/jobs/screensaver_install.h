@@ -17,7 +17,6 @@ namespace vtl::jobs {
 inline constexpr char kScreensaverListName[] = "Folimora";
 
 struct ScreensaverInstall {
-  bool listed = false;          // in XScreenSaver's list (added now or before)
   bool settingsOpened = false;  // its settings window was started
   std::vector<platform::Notice> messages;
 };

@@ -2,6 +2,7 @@
 #include "jobs/music_selection.h"
 
 #include "jobs/photo_fixture.h"
+#include "platform/prompter.h"
 #include "support/test_folder.h"
 
 #include <QDir>
@@ -41,6 +42,23 @@ TEST(MusicSelection, TheDialogsTwoFormsBecomeFullPaths) {
        }) {
     EXPECT_EQ(MusicFilesOfDialogResult(c.result), c.files) << c.result.toStdString();
   }
+}
+
+TEST(MusicSelection, TheQuestionThenTheDialog) {
+  platform::ScriptedPrompter prompter;
+  platform::setPrompter(&prompter);
+  const QChar nul(0);
+  prompter.answerQuestions({false, true, true});
+  prompter.answerFiles({QStringLiteral("/m") + nul + QStringLiteral("b.mp3") + nul + QStringLiteral("a.mp3")});
+  EXPECT_TRUE(AskForEAlbumMusic().isEmpty());  // No: no dialog
+  EXPECT_EQ(AskForEAlbumMusic(), QStringList({"/m/b.mp3", "/m/a.mp3"}));
+  EXPECT_TRUE(AskForEAlbumMusic().isEmpty());  // the dialog cancelled
+  platform::setPrompter(nullptr);
+  ASSERT_EQ(prompter.shown().size(), 5u);
+  EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("您是否想为您的电子相册添加音乐？"));
+  EXPECT_EQ(prompter.shown()[0].kind, platform::ScriptedPrompter::Shown::Question);
+  EXPECT_EQ(prompter.shown()[2].kind, platform::ScriptedPrompter::Shown::FileChoice);
+  EXPECT_EQ(prompter.shown()[2].title, QStringLiteral("选择音乐"));
 }
 
 class MusicFolderTest : public ::testing::Test {
