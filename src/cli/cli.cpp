@@ -35,6 +35,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeCheckCommand(),
       makePhotosCommand(),
       makeWordArtCommand(),
+      makeEAlbumCommand(),
+      makeScreensaverCommand(),
   };
   return commands;
 }

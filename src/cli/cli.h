@@ -63,5 +63,7 @@ CliCommand makeAutofillCommand();
 CliCommand makeCheckCommand();
 CliCommand makePhotosCommand();
 CliCommand makeWordArtCommand();
+CliCommand makeEAlbumCommand();
+CliCommand makeScreensaverCommand();
 
 }  // namespace vtl::cli
