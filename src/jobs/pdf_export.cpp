@@ -166,7 +166,13 @@ PdfExportOutcome ExportAlbumPdf(editor::AlbumSession& s, const QString& pdfPath,
       const int image = pdf.addJpegImage(picture.jpeg);
       const int left = image ? pdf.addPage(page, image, Placement(page, picture, false)) : 0;
       const int right = left ? pdf.addPage(page, image, Placement(page, picture, true)) : 0;
-      if (!right) return false;
+      if (!right) {
+        // A failed write is told by the writer; anything else is the picture's.
+        if (!pdf.failed()) {
+          failure = SpreadName(i) + QStringLiteral(": the print picture cannot be made");
+        }
+        return false;
+      }
       if (i == 0) {
         back = left;
         front = right;

@@ -65,6 +65,8 @@ class PdfImageWriter {
 
   // Bytes written so far.
   qint64 size() const { return m_offset; }
+  // A write to the device failed; nothing more is written.
+  bool failed() const { return m_failed; }
 
  private:
   int reserveObject();

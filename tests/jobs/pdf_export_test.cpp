@@ -204,7 +204,8 @@ TEST(ExportAlbumPdf, OnePagePerBookPageInBookOrderAtThePhysicalSize) {
   const QString info = QString::fromUtf8(
       poppler(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                           QStringLiteral("-l"), QStringLiteral("6"), pdfPath}));
-  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n")))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\n"))))
+      << info.toStdString();
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Title:\\s+测试相册\\n"))));
   EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Author:\\s+Folimora\\n"))));
   // 40 x 20 mm = 113.386 x 56.693 points, on every page.
@@ -259,9 +260,9 @@ TEST(ExportAlbumPdf, OnePagePerBookPageInBookOrderAtThePhysicalSize) {
   for (int page = 1; page <= 6; ++page) {
     const QString prefix = fx.path(QStringLiteral("page%1").arg(page));
     poppler(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"), QString::number(page),
-             QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
-             QStringLiteral("-png"), pdfPath, prefix});
+            {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page),
+             QStringLiteral("-singlefile"), QStringLiteral("-png"), pdfPath, prefix});
     const QImage drawn(prefix + QStringLiteral(".png"));
     const Expected e = order[page - 1];
     const QImage spread = codec.decode(printJpegs[e.spread], QSize(800, 200));
@@ -289,7 +290,8 @@ TEST(ExportAlbumPdf, ADamagedPageFailsAndLeavesTheOldFileAndNothingBeside) {
   const PdfExportOutcome outcome = ExportAlbumPdf(s, pdfPath, progress);
   EXPECT_FALSE(outcome.ok);
   EXPECT_FALSE(outcome.cancelled);
-  EXPECT_EQ(outcome.error, QStringLiteral("spread 2 (3 | 4): the page file page\\3.pag cannot be read"));
+  EXPECT_EQ(outcome.error,
+            QStringLiteral("spread 2 (3 | 4): the page file page\\3.pag cannot be read"));
   EXPECT_EQ(fx.album.folder.read(QStringLiteral("out/book.pdf")), "old");
   EXPECT_EQ(QDir(fx.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("book.pdf")});
@@ -321,7 +323,8 @@ TEST(ExportAlbumPdf, CancelAndFailedWritesLeaveNothingHalfWritten) {
     }
     EXPECT_FALSE(outcome.ok) << c.what;
     EXPECT_EQ(outcome.cancelled, c.cancelled) << c.what;
-    EXPECT_EQ(outcome.error.isEmpty(), c.cancelled) << c.what << ": " << outcome.error.toStdString();
+    EXPECT_EQ(outcome.error.isEmpty(), c.cancelled)
+        << c.what << ": " << outcome.error.toStdString();
     EXPECT_EQ(outcome.pageCount, 0) << c.what;
     EXPECT_EQ(fx.album.folder.read(QStringLiteral("out/book.pdf")), "old") << c.what;
     EXPECT_EQ(QDir(fx.path(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),

@@ -41,11 +41,18 @@ for page in "${!spreads[@]}"; do
     fail "page $((page + 1)): its JPEG is not spread-${spreads[$page]}.jpg as render --size print wrote it"
 done
 
-# Bad usage.
+# Help and bad usage.
+run --help
+expect_out "  pdf" "--help lists pdf"
+run pdf --help
+expect_code 0 "pdf --help"
+expect_out "usage: vtl pdf ALBUM.alb --out FILE.pdf" "pdf --help"
 for args in "$ALBUM" "--out $OUT/x.pdf" "$ALBUM --out" "$ALBUM --out $OUT/x.pdf extra"; do
   # shellcheck disable=SC2086
   run pdf $args
   expect_code 2 "pdf $args"
+  expect_err "vtl pdf: expected ALBUM.alb --out FILE.pdf (see vtl pdf --help)" "pdf $args"
+  expect_one_error_line "pdf $args"
 done
 
 # No album; a target that cannot be written: one line, nothing made.
