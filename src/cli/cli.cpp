@@ -29,6 +29,7 @@ const std::vector<CliCommand>& cliCommands() {
       makeApplyTemplateCommand(),
       makeRenderCommand(),
       makePreviewCommand(),
+      makePdfCommand(),
       makeNewCommand(),
       makeOpenCommand(),
       makeAutofillCommand(),

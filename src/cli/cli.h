@@ -57,6 +57,7 @@ CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
 CliCommand makePreviewCommand();
+CliCommand makePdfCommand();
 CliCommand makeNewCommand();
 CliCommand makeOpenCommand();
 CliCommand makeAutofillCommand();
