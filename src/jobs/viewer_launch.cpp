@@ -3,6 +3,7 @@
 #include "platform/app_folders.h"
 #include "platform/stored_path.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QUrlQuery>
 

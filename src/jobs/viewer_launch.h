@@ -14,6 +14,16 @@ namespace vtl::jobs {
 // on any key or mouse move).
 inline constexpr char kPlayerQuitTitle[] = "folimora:quit";
 
+// Asked of a loaded face: the player's page count once its book is ready,
+// -1 when it shows an error instead, null while it is still starting.
+inline constexpr char kPlayerStateScript[] =
+    "(function () {"
+    "  var p = window.folimoraPlayer;"
+    "  if (p && p.ready) return p.pageCount;"
+    "  if (document.body && document.body.dataset.state === 'error') return -1;"
+    "  return null;"
+    "})()";
+
 inline constexpr char kEAlbumPage[] = "index.html";
 inline constexpr char kScreensaverPage[] = "Screen.html";
 inline constexpr char kScreensaverTitle[] = "屏幕保护";
