@@ -22,6 +22,7 @@ const std::vector<CliCommand>& cliCommands() {
       makeMoveSpreadCommand(),
       makeApplyTemplateCommand(),
       makeRenderCommand(),
+      makePreviewCommand(),
       makeNewCommand(),
       makeOpenCommand(),
       makeAutofillCommand(),
