@@ -1,6 +1,7 @@
 #include "jobs/flash_preview.h"
 
 #include "editor/album_session.h"
+#include "jobs/pageflip_data.h"
 #include "platform/app_folders.h"
 
 #include <QDir>
@@ -11,7 +12,7 @@
 namespace vtl::jobs {
 
 QString GeneratingText(int percent) {
-  return QString::fromUtf8(kGeneratingCaption) + QString::number(std::clamp(percent, 0, 100)) +
+  return QString::fromUtf8(kPageflipProgressCaption) + QString::number(std::clamp(percent, 0, 100)) +
          QLatin1Char('%');
 }
 

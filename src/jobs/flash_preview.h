@@ -10,8 +10,6 @@ struct AlbumSession;
 
 namespace vtl::jobs {
 
-// The busy indicator's text: this, the percentage and "%".
-inline constexpr char kGeneratingCaption[] = "正在生成相册，请稍候... ";
 inline constexpr char kCancellingCaption[] = "正在取消，请稍候...";
 inline constexpr char kPreviewCancelledText[] = "已取消相册预览。关闭窗口后可重新预览。";
 inline constexpr char kPlayerMissingText[] = "找不到相册播放器：";
@@ -34,7 +32,8 @@ inline constexpr char kMusicFilter[] = "*.mp3|*.mp3";
 inline constexpr char kPdfTitle[] = "导出PDF";
 inline constexpr char kPdfFilter[] = "PDF 文件(*.pdf)|*.pdf";
 
-// "正在生成相册，请稍候... 40%"; the percentage is kept within 0..100.
+// The busy indicator's text: "正在生成相册，请稍候... 40%" (the album
+// preview's caption, the percentage kept within 0..100, and "%").
 QString GeneratingText(int percent);
 
 // The album preview's data file: the application folder's

@@ -84,6 +84,8 @@ ViewerLaunch ParseViewerArguments(const QStringList& arguments, const QString& p
     const char* missing = launch.screensaver ? kScreensaverMissingText : kEAlbumMissingText;
     ViewerLaunch failed = error(ViewerLaunch::Outcome::Error, QString::fromUtf8(missing) + page);
     failed.title = launch.title;
+    failed.screensaver = launch.screensaver;
+    failed.selfTest = launch.selfTest;
     return failed;
   }
   launch.page = QUrl::fromLocalFile(page);

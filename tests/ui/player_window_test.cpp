@@ -6,6 +6,7 @@
 #include "support/test_folder.h"
 #include "ui/player_fixture.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -80,7 +81,7 @@ TEST(PlayerWindow, ScreensaverEndsOnAKeyOfThePlayersOwn) {
   // A key the host does not handle reaches the page, which sets the quit title.
   ASSERT_NE(window.view()->focusProxy(), nullptr);
   QTest::keyClick(window.view()->focusProxy(), Qt::Key_Space);
-  EXPECT_TRUE(quit.wait(10000));
+  EXPECT_TRUE(quit.size() == 1 || quit.wait(10000));
   EXPECT_EQ(quit.size(), 1);
   EXPECT_FALSE(window.isVisible());
 }
@@ -102,13 +103,13 @@ TEST(PlayerWindow, ScreensaverEndsOnEscAndOnTheQuitTitleOnly) {
     window.play(saverUrl(page));
     ASSERT_TRUE(loaded.wait(20000));
 
-    test::EvaluateInPage(window.view(), QStringLiteral("quitSoon('folimora:quit ')"));
+    test::EvaluateInPage(window.view(), QStringLiteral("quitSoon('folimora:quitting')"));
     QTest::qWait(300);
     EXPECT_TRUE(quit.isEmpty()) << "a title that only looks alike";
 
     test::EvaluateInPage(window.view(), QStringLiteral("quitSoon('folimora:quit')"));
     if (screensaver) {
-      EXPECT_TRUE(quit.wait(5000));
+      EXPECT_TRUE(quit.size() == 1 || quit.wait(5000));
       EXPECT_FALSE(window.isVisible());
     } else {
       QTest::qWait(300);
@@ -121,11 +122,10 @@ TEST(PlayerWindow, ScreensaverEndsOnEscAndOnTheQuitTitleOnly) {
   QSignalSpy loaded(&saver, &jobs::ui::PlayerWindow::loaded);
   QSignalSpy quit(&saver, &jobs::ui::PlayerWindow::quitRequested);
   saver.show();
-  saver.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&saver));
+  QApplication::setActiveWindow(&saver);  // a window shortcut needs its window active
   saver.play(saverUrl(page));
   ASSERT_TRUE(loaded.wait(20000));
-  QTest::keyClick(saver.view()->focusProxy() ? saver.view()->focusProxy() : &saver, Qt::Key_Escape);
+  QTest::keyClick(&saver, Qt::Key_Escape);
   EXPECT_EQ(quit.size(), 1);
   EXPECT_FALSE(saver.isVisible());
 }

@@ -14,14 +14,14 @@ using vtl::test::TestFolder;
 
 namespace {
 
-struct Run {
+struct ViewerRun {
   bool finished = false;
   int exitCode = -1;
   QString out;
   QString err;
 };
 
-Run runViewer(const QString& program, const QStringList& arguments, int timeoutMs = 40000,
+ViewerRun runViewer(const QString& program, const QStringList& arguments, int timeoutMs = 40000,
               const QString& appFolder = {}) {
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -33,7 +33,7 @@ Run runViewer(const QString& program, const QStringList& arguments, int timeoutM
   }
   process.setProcessEnvironment(environment);
   process.start(program, arguments);
-  Run run;
+  ViewerRun run;
   run.finished = process.waitForFinished(timeoutMs);
   if (!run.finished) {
     process.kill();
@@ -72,7 +72,7 @@ TEST(ViewerProgram, PlaysTheEAlbumBesideItUnderTheAlbumsName) {
   const QString viewer = eAlbumWithViewer(folder, QStringLiteral("海边 2024"), 8);
   ASSERT_FALSE(viewer.isEmpty());
 
-  const Run run = runViewer(viewer, {QStringLiteral("--self-test")});
+  const ViewerRun run = runViewer(viewer, {QStringLiteral("--self-test")});
   ASSERT_TRUE(run.finished) << run.err.toStdString();
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
   EXPECT_TRUE(run.out.contains(QStringLiteral("title\t海边 2024\n"))) << run.out.toStdString();
@@ -86,12 +86,12 @@ TEST(ViewerProgram, SaysWhatIsMissingAndEndsWithOne) {
   ASSERT_FALSE(viewer.isEmpty());
   ASSERT_TRUE(QFile::remove(folder.path(QStringLiteral("eAlbum/index.html"))));
 
-  const Run missing = runViewer(viewer, {QStringLiteral("--self-test")});
+  const ViewerRun missing = runViewer(viewer, {QStringLiteral("--self-test")});
   ASSERT_TRUE(missing.finished);
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("找不到电子相册："))) << missing.err.toStdString();
 
-  const Run unknown = runViewer(viewer, {QStringLiteral("--window-id"), QStringLiteral("7")});
+  const ViewerRun unknown = runViewer(viewer, {QStringLiteral("--window-id"), QStringLiteral("7")});
   ASSERT_TRUE(unknown.finished);
   EXPECT_EQ(unknown.exitCode, 2);
   EXPECT_TRUE(unknown.err.contains(QStringLiteral("usage: Viewer"))) << unknown.err.toStdString();
@@ -104,7 +104,7 @@ TEST(ViewerProgram, ScreensaverPlaysTheScreensaverFace) {
   ASSERT_TRUE(test::WriteBookData(saver, QStringLiteral("Photo"), pictures(5)));
 
   // Found through the application folder, and given outright.
-  const Run fromAppFolder = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
+  const ViewerRun fromAppFolder = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
                                       {QStringLiteral("--screensaver"), QStringLiteral("--self-test")},
                                       40000, folder.path(QStringLiteral("app")));
   ASSERT_TRUE(fromAppFolder.finished);
@@ -113,7 +113,7 @@ TEST(ViewerProgram, ScreensaverPlaysTheScreensaverFace) {
       << fromAppFolder.out.toStdString();
   EXPECT_TRUE(fromAppFolder.out.contains(QStringLiteral("pages\t5\n"))) << fromAppFolder.out.toStdString();
 
-  const Run given = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
+  const ViewerRun given = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
                               {QStringLiteral("--screensaver"), saver, QStringLiteral("--self-test")});
   ASSERT_TRUE(given.finished);
   EXPECT_EQ(given.exitCode, 0) << given.err.toStdString();
@@ -126,7 +126,7 @@ TEST(ViewerProgram, ScreensaverEndsWhenThePageSetsTheQuitTitle) {
                "if (location.search === '?saver=1')"
                "  setTimeout(function () { document.title = 'folimora:quit'; }, 300);"
                "</script></body></html>");
-  const Run run = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
+  const ViewerRun run = runViewer(QStringLiteral(VTL_VIEWER_PROGRAM),
                             {QStringLiteral("--screensaver"), folder.path(QStringLiteral("saver"))}, 30000);
   ASSERT_TRUE(run.finished) << "the screensaver did not end by itself";
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
