@@ -16,9 +16,9 @@ QString screensaverFolder(const QString& given, const QString& programPath) {
     return platform::appPath(QString::fromLatin1(platform::kScreenSaverFolder));
   }
   // <app>/Data/flash/Viewer -> <app>/Data/ScreenSaver
-  const QString dataFolder = QFileInfo(programPath).absoluteDir().absolutePath() + QStringLiteral("/..");
-  return QFileInfo(platform::resolveInFolder(dataFolder, QStringLiteral("ScreenSaver")))
-      .absoluteFilePath();
+  const QString dataFolder =
+      QDir::cleanPath(QFileInfo(programPath).absoluteDir().absolutePath() + QStringLiteral("/.."));
+  return platform::resolveInFolder(dataFolder, QStringLiteral("ScreenSaver"));
 }
 
 ViewerLaunch error(ViewerLaunch::Outcome outcome, const QString& text) {

@@ -37,7 +37,7 @@ TEST(ViewerLaunch, PlaysTheIndexBesideItselfUnderItsOwnName) {
 
 TEST(ViewerLaunch, ScreensaverFolderFromTheArgumentTheAppFolderOrBesideFlash) {
   TestFolder folder;
-  folder.write(QStringLiteral("app/data/screensaver/screen.html"), "<html></html>");
+  folder.write(QStringLiteral("app/Data/screensaver/screen.html"), "<html></html>");
   folder.write(QStringLiteral("other/Screen.html"), "<html></html>");
   const QString program = folder.path(QStringLiteral("app/Data/flash/Viewer"));
   QDir().mkpath(folder.path(QStringLiteral("app/Data/flash")));
@@ -48,7 +48,7 @@ TEST(ViewerLaunch, ScreensaverFolderFromTheArgumentTheAppFolderOrBesideFlash) {
   EXPECT_TRUE(beside.screensaver);
   EXPECT_EQ(QUrlQuery(beside.page).queryItemValue(QStringLiteral("saver")), QStringLiteral("1"));
   EXPECT_EQ(QDir::cleanPath(beside.page.toLocalFile()),
-            folder.path(QStringLiteral("app/data/screensaver/screen.html")));
+            folder.path(QStringLiteral("app/Data/screensaver/screen.html")));
   EXPECT_EQ(beside.title, QString::fromUtf8(jobs::kScreensaverTitle));
 
   const jobs::ViewerLaunch given = jobs::ParseViewerArguments(

@@ -1,5 +1,6 @@
-// The Viewer program as a whole process: a copy of it named after the album
-// plays the e-album beside it; the screensaver face ends it.
+// The programs as whole processes: a copy of Viewer named after the album
+// plays the e-album beside it, the screensaver face ends it; folimora says
+// how it is called.
 #include "support/test_folder.h"
 #include "ui/player_fixture.h"
 
@@ -130,6 +131,18 @@ TEST(ViewerProgram, ScreensaverEndsWhenThePageSetsTheQuitTitle) {
                             {QStringLiteral("--screensaver"), folder.path(QStringLiteral("saver"))}, 30000);
   ASSERT_TRUE(run.finished) << "the screensaver did not end by itself";
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+TEST(FolimoraProgram, AnythingButPreviewGetsTheUsageLine) {
+  for (const QStringList& arguments :
+       {QStringList{}, QStringList{QStringLiteral("--preview")},
+        QStringList{QStringLiteral("--show"), QStringLiteral("a.alb")}}) {
+    const ViewerRun run = runViewer(QStringLiteral(VTL_FOLIMORA_PROGRAM), arguments, 20000);
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: folimora --preview ALBUM.alb")))
+        << run.err.toStdString();
+  }
 }
 
 }  // namespace
