@@ -9,7 +9,7 @@
   const QUIT_TITLE = 'folimora:quit';
   const TEXT = {
     noData: '无法读取相册数据',
-    noDataHint: '找不到 photo/pagedata.xml，或文件已损坏。请重新生成预览。',
+    noDataHint: '找不到 photo/pagedata.xml，或文件已损坏。',
     noPages: '相册中没有页面',
     noEngine: '无法加载翻页组件',
     noEngineHint: '播放器文件不完整，请重新安装程序。',
@@ -54,9 +54,8 @@
 
   function spreadLabel(spread) {
     const pages = state.spreads[spread];
-    const last = state.pageCount - 1;
-    if (pages[0] === 0 && state.pageCount > 1) return TEXT.cover;
-    if (pages.length === 1 && pages[0] === last) return TEXT.backCover;
+    if (spread === 0) return TEXT.cover;
+    if (pages.length === 1 && pages[0] === state.pageCount - 1) return TEXT.backCover;
     const inner = Math.max(0, state.pageCount - 2);
     const range = pages.length === 2 ? pages[0] + '–' + pages[1] : String(pages[0]);
     return '第 ' + range + ' 页 / 共 ' + inner + ' 页';
@@ -107,21 +106,42 @@
     return state.pageFlip.getState() === 'read';
   }
 
+  // Turns start at the book's top corners, where the engine always allows one
+  // (clicks on the page face are ours, see handleClickArea). The engine's own
+  // flipNext/flipPrev aim at the corners of its element, which miss a book
+  // centred in a larger element.
+  function turnForward() {
+    const r = state.pageFlip.getBoundsRect();
+    state.pageFlip.getFlipController().flip({ x: r.left + r.width - 10, y: r.top + 1 });
+  }
+
+  function turnBack() {
+    const r = state.pageFlip.getBoundsRect();
+    state.pageFlip.getFlipController().flip({ x: r.left + 10, y: r.top + 1 });
+  }
+
   function goNext() {
-    if (currentSpread() < state.spreads.length - 1) state.pageFlip.flipNext();
+    if (currentSpread() < state.spreads.length - 1) turnForward();
   }
 
   function goPrevious() {
-    if (currentSpread() > 0) state.pageFlip.flipPrev();
+    if (currentSpread() > 0) turnBack();
   }
 
+  // A far spread: one turn, showing the target under the turning page.
   function goToSpread(spread) {
+    if (!isIdle()) state.pageFlip.getRender().finishAnimation();
     const target = Math.max(0, Math.min(state.spreads.length - 1, spread));
     const current = currentSpread();
     if (target === current) return;
-    if (target === current + 1) goNext();
-    else if (target === current - 1) goPrevious();
-    else state.pageFlip.flip(state.spreads[target][0]);
+    const pages = state.pageFlip.getPageCollection();
+    if (target > current) {
+      pages.setCurrentSpreadIndex(target - 1);
+      turnForward();
+    } else {
+      pages.setCurrentSpreadIndex(target + 1);
+      turnBack();
+    }
   }
 
   // ---- The bottom bar: previous, page number, next (and the music button of an e-album).
@@ -194,7 +214,7 @@
     document.addEventListener('keydown', (event) => {
       if (event.altKey || event.ctrlKey || event.metaKey) return;
       const actions = {
-        ArrowRight: goNext, PageDown: goNext, ' ': goNext,
+        ArrowRight: goNext, PageDown: goNext,
         ArrowLeft: goPrevious, PageUp: goPrevious,
         Home: () => goToSpread(0),
         End: () => goToSpread(state.spreads.length - 1),
@@ -210,6 +230,7 @@
     let sum = 0;
     let lockedUntil = 0;
     stage.addEventListener('wheel', (event) => {
+      if (event.ctrlKey) return; // zooming
       event.preventDefault();
       const delta = Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
       const now = performance.now();
@@ -263,6 +284,7 @@
   // ---- The screensaver face.
   function playByItself(book) {
     const interval = Math.max(300, Number.parseInt(params.get('interval') || '5000', 10) || 5000);
+    if (state.spreads.length < 2) return;
     const tick = () => {
       if (!isIdle()) { setTimeout(tick, 200); return; }
       if (currentSpread() < state.spreads.length - 1) {
@@ -320,7 +342,6 @@
     const showThumbs = !isScreen && settings.thumbnailsEnabled;
     if (!isScreen) buildBar(document.body);
     if (showThumbs) buildThumbs(document.body, data, size);
-    document.body.classList.toggle('with-thumbs', showThumbs);
 
     const last = state.pageCount - 1;
     const pages = data.pages.map((url, i) =>
@@ -364,7 +385,9 @@
       if (settings.mouseHandler) handleWheel(stage);
     }
     if (isScreen) playByItself(book);
-    if (face === 'book' && window.FolimoraMusic && state.bar) window.FolimoraMusic.start(state.bar.tools);
+    if (face === 'book' && window.FolimoraMusic && state.bar) {
+      window.FolimoraMusic.start(state.bar.tools).catch((error) => console.error(error));
+    }
 
     // The stage may change size without the window doing so (device scale, strip).
     if (window.ResizeObserver) new ResizeObserver(() => pageFlip.update()).observe(stage);
@@ -375,6 +398,6 @@
 
   start().catch((error) => {
     console.error(error);
-    if (!state.ready) showMessage(TEXT.noData, String(error && error.message || error));
+    if (!state.ready) showMessage(TEXT.noData, TEXT.noDataHint);
   });
 })();
