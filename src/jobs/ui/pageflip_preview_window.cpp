@@ -60,7 +60,7 @@ PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session
   m_progressBar = new QProgressBar(m_statusPage);
   m_progressBar->setRange(0, 100);
   m_progressBar->setTextVisible(false);
-  m_progressBar->setMaximumWidth(420);
+  m_progressBar->setFixedWidth(360);
   auto* statusLayout = new QVBoxLayout(m_statusPage);
   statusLayout->addStretch(1);
   statusLayout->addWidget(m_statusLabel);

@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
     const QString album = folder.path() + QStringLiteral("/eAlbum");
     QList<QImage> pages;
     for (int i = 0; i < 8; ++i) {
-      const QImage spread = spreadPicture(i / 2 + 1, {1000, 734});
-      pages << spread.copy(i % 2 * 500, 0, 500, 734);
+      const QImage spread = spreadPicture(i / 2 + 1, {1000, 367});
+      pages << spread.copy(i % 2 * 500, 0, 500, 367);
     }
     ok &= test::CopyPlayerFace(QStringLiteral("Book.html"), album, QStringLiteral("index.html"));
     ok &= test::WriteBookData(album, QStringLiteral("Photo"), pages);
