@@ -31,27 +31,27 @@ void printLine(FILE* stream, const QString& text) {
 // --self-test: once the face's book is ready (or shows its error), print the
 // window title and the page count and end; 1 when it never got there.
 void selfTest(jobs::ui::PlayerWindow& window, QApplication& app) {
-  auto* clock = new QElapsedTimer;
-  clock->start();
+  QElapsedTimer clock;
+  clock.start();
   auto* poll = new QTimer(&window);
   poll->setInterval(100);
   QObject::connect(poll, &QTimer::timeout, &window, [&window, &app, poll, clock] {
-    if (clock->elapsed() > kSelfTestMilliseconds) {
+    if (clock.elapsed() > kSelfTestMilliseconds) {
       poll->stop();
       printLine(stderr, QStringLiteral("Viewer: the player did not get ready in time"));
       app.exit(1);
       return;
     }
-    window.view()->page()->runJavaScript(
-        QString::fromLatin1(jobs::kPlayerStateScript), [&window, &app, poll](const QVariant& state) {
-          if (!poll->isActive() || state.isNull() || !state.isValid()) return;
-          poll->stop();
-          const int pages = state.toInt();
-          printLine(stdout, QStringLiteral("title\t") + window.windowTitle());
-          printLine(stdout, QStringLiteral("page\t") + window.view()->url().toString());
-          printLine(stdout, QStringLiteral("pages\t") + QString::number(pages));
-          app.exit(pages > 0 ? 0 : 1);
-        });
+    const QString script = QString::fromLatin1(jobs::kPlayerStateScript);
+    window.view()->page()->runJavaScript(script, [&window, &app, poll](const QVariant& state) {
+      if (!poll->isActive() || state.isNull() || !state.isValid()) return;
+      poll->stop();
+      const int pages = state.toInt();
+      printLine(stdout, QStringLiteral("title\t") + window.windowTitle());
+      printLine(stdout, QStringLiteral("page\t") + window.view()->url().toString());
+      printLine(stdout, QStringLiteral("pages\t") + QString::number(pages));
+      app.exit(pages > 0 ? 0 : 1);
+    });
   });
   QObject::connect(&window, &jobs::ui::PlayerWindow::loaded, &window, [poll, &app](bool ok) {
     if (ok) {

@@ -22,7 +22,8 @@ QString QtFileFilter(const QString& storedFilter) {
   QStringList filters;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
     const QString description = parts[i].trimmed();
-    const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    const QString patterns =
+        parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
     const QString bracketed = QLatin1Char('(') + patterns + QLatin1Char(')');
     filters << (description.endsWith(bracketed) ? description
                                                 : description + QLatin1Char(' ') + bracketed);

@@ -155,6 +155,16 @@ TEST_F(PreviewWindowTest, ButtonsAskThenHandTheirRequestsToTheOwner) {
   ASSERT_EQ(prompter.shown().size(), 2u);
   EXPECT_EQ(prompter.shown()[1].title, QStringLiteral("导出PDF"));
 
+  // Tab walks the buttons in the order they stand.
+  QStringList tabOrder;
+  QWidget* next = button(window, "Command3");
+  for (int i = 0; i < 4 && next; ++i, next = next->nextInFocusChain()) {
+    while (next && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+    if (next) tabOrder << next->objectName();
+  }
+  EXPECT_EQ(tabOrder, (QStringList{QStringLiteral("Command3"), QStringLiteral("Command4"),
+                                   QStringLiteral("CommandPdf"), QStringLiteral("Command1")}));
+
   QSignalSpy finished(&window, &QDialog::finished);
   QTest::mouseClick(button(window, "Command1"), Qt::LeftButton);
   EXPECT_EQ(finished.size(), 1);
