@@ -60,6 +60,8 @@ ViewerLaunch ParseViewerArguments(const QStringList& arguments, const QString& p
       launch.screensaver = true;
     } else if (argument == QStringLiteral("--self-test")) {
       launch.selfTest = true;
+    } else if (argument == QStringLiteral("-root")) {
+      // XScreenSaver's way of saying "the whole screen", which it already is.
     } else if (argument.startsWith(QLatin1Char('-'))) {
       return error(ViewerLaunch::Outcome::Usage, QStringLiteral("Viewer: unknown option ") + argument);
     } else if (launch.screensaver && !folderGiven) {

@@ -52,7 +52,9 @@ struct ViewerLaunch {
 //                         folder's "Data\ScreenSaver": VTL_APP_FOLDER, else the
 //                         "ScreenSaver" folder beside the program's "flash"
 //                         folder, where the build and the install put Viewer)
-// File names are found without regard to case.
+// File names are found without regard to case. XScreenSaver's "-root" is
+// taken (the screensaver covers the screen anyway); drawing into a window
+// given by id (XSCREENSAVER_WINDOW, --window-id) is not done.
 ViewerLaunch ParseViewerArguments(const QStringList& arguments, const QString& programPath);
 
 // The program's own file name without a trailing ".exe": the album's name.

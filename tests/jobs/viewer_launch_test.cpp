@@ -52,7 +52,8 @@ TEST(ViewerLaunch, ScreensaverFolderFromTheArgumentTheAppFolderOrBesideFlash) {
   EXPECT_EQ(beside.title, QString::fromUtf8(jobs::kScreensaverTitle));
 
   const jobs::ViewerLaunch given = jobs::ParseViewerArguments(
-      {QStringLiteral("--screensaver"), folder.path(QStringLiteral("other")), QStringLiteral("--self-test")},
+      {QStringLiteral("--screensaver"), folder.path(QStringLiteral("other")), QStringLiteral("--self-test"),
+       QStringLiteral("-root")},
       program);
   ASSERT_EQ(given.outcome, Outcome::Play);
   EXPECT_EQ(given.page.toLocalFile(), folder.path(QStringLiteral("other/Screen.html")));
