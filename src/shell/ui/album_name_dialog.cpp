@@ -32,6 +32,7 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   m_name->setPlaceholderText(QStringLiteral("请输入相册名称"));
   m_folder = new QLineEdit(QDir::toNativeSeparators(DefaultAlbumsFolder()));
   m_folder->setObjectName(QStringLiteral("txtFolder"));
+  m_folder->setCursorPosition(0);  // the start of a long path says more than its end
   m_browseButton = new QPushButton(QStringLiteral("浏览..."));
   m_browseButton->setObjectName(QStringLiteral("cmdBrowse"));
   m_browseButton->setAutoDefault(false);
@@ -41,6 +42,7 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   m_pages->setRange(range.fewest, range.most);
   m_pages->setValue(range.fewest);
   m_pages->setSuffix(QStringLiteral(" 页"));
+  m_pages->setMinimumWidth(110);
   m_path = new QLabel;
   m_path->setObjectName(QStringLiteral("lblPath"));
   m_path->setWordWrap(true);
@@ -71,7 +73,7 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   layout->addWidget(m_path);
   layout->addStretch();
   layout->addLayout(buttons);
-  setMinimumWidth(460);
+  setMinimumWidth(540);
 
   setTabOrder(m_name, m_folder);
   setTabOrder(m_folder, m_browseButton);
@@ -106,6 +108,7 @@ void AlbumNameDialog::browse() {
   const QString chosen = m_browse ? m_browse(this, folder()) : QString();
   if (chosen.isEmpty()) return;
   m_folder->setText(QDir::toNativeSeparators(FolderFromBrowser(chosen)));
+  m_folder->setCursorPosition(0);
 }
 
 void AlbumNameDialog::accept() {

@@ -36,6 +36,7 @@ QPalette appPalette() {
   return p;
 }
 
+// Spin boxes keep the style's own frame: a sheet border loses their arrows.
 // Sizes in the sheet are in device-independent pixels, so they follow
 // QT_SCALE_FACTOR and the screen's scale together with the text.
 const char kStyleSheet[] = R"(
@@ -48,17 +49,18 @@ QPushButton:pressed { background: #d6d0c2; }
 QPushButton:default { border: 1px solid #3f8f5f; }
 QPushButton:focus { border: 2px solid #3f8f5f; }
 QPushButton:disabled { color: #8a8a8a; background: #f0ede6; }
-QLineEdit, QSpinBox {
+QLineEdit {
   border: 1px solid #b9b2a3; border-radius: 3px; background: #ffffff;
   padding: 3px 4px; min-height: 20px;
 }
-QLineEdit:focus, QSpinBox:focus { border: 1px solid #3f8f5f; }
+QLineEdit:focus { border: 1px solid #3f8f5f; }
 QProgressBar {
   border: 1px solid #b9b2a3; border-radius: 3px; background: #ffffff;
   text-align: center; min-height: 18px;
 }
 QProgressBar::chunk { background: #3f8f5f; border-radius: 2px; }
 QTreeWidget { border: 1px solid #b9b2a3; background: #ffffff; }
+QTreeWidget::item { padding: 2px 8px; }
 )";
 
 }  // namespace

@@ -33,6 +33,7 @@ EndDialog::EndDialog(QWidget* parent) : QDialog(parent) {
   layout->setSpacing(14);
   layout->addWidget(question);
   layout->addLayout(buttons);
+  setMinimumWidth(400);
 
   setTabOrder(m_exit, m_newAlbum);
   setTabOrder(m_newAlbum, m_openAlbum);

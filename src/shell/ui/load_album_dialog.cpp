@@ -46,7 +46,10 @@ LoadAlbumDialog::LoadAlbumDialog(jobs::JobRunner& runner, QWidget* parent,
   m_list->setIconSize(QSize(kThumbSide, kThumbSide));
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  // The time column is as wide as a time and some air, at any scale.
+  m_list->header()->setSectionResizeMode(1, QHeaderView::Fixed);
+  m_list->header()->resizeSection(
+      1, m_list->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 36);
   m_list->header()->setStretchLastSection(false);
   m_list->installEventFilter(this);
 
@@ -74,7 +77,7 @@ LoadAlbumDialog::LoadAlbumDialog(jobs::JobRunner& runner, QWidget* parent,
   layout->setSpacing(10);
   layout->addWidget(m_list, 1);
   layout->addLayout(buttons);
-  resize(520, 420);
+  resize(560, 440);
 
   setTabOrder(m_list, m_open);
   setTabOrder(m_open, m_browse);
