@@ -2,11 +2,14 @@
 
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
+#include "editor/album_save.h"
 #include "editor/album_session.h"
+#include "editor/editor_facade.h"
 #include "jobs/job_commands.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
+#include "support/album_fixture.h"
 #include "support/test_folder.h"
 
 #include <QApplication>
@@ -151,6 +154,27 @@ TEST_F(LoadAlbumDialogTest, OpenRunsTheOpenJobOnTheChosenFileAndBrowseUsesTheAlb
   EXPECT_EQ(launched.last(), "OPENALBUM " + other);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(LoadAlbumDialogTest, EnterOpensTheAlbumInTheProgressWindowAndTheDialogCloses) {
+  test::AlbumFixture saved({.spreads = 3});
+  ASSERT_TRUE(editor::SaveAlbumFile(saved.session, saved.session.albumFilePath()));
+  editor::EditorFacade facade(session);
+  std::vector<bool> busy;
+  QObject::connect(&facade, &editor::EditorFacade::busyChanged,
+                   [&](bool value) { busy.push_back(value); });
+  LoadAlbumDialog dialog(runner, nullptr, &facade, saved.folder.path());
+  dialog.show();
+  ASSERT_EQ(names(dialog.list()), QStringList({saved.session.record.Name}));
+
+  QTest::keyClick(dialog.list(), Qt::Key_Return);
+  EXPECT_EQ(dialog.openResult().outcome, jobs::JobOutcome::Done);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(session.record.Name, saved.session.record.Name);
+  EXPECT_EQ(session.strip.size(), 3u);
+  EXPECT_EQ(busy, std::vector<bool>({true, false}));  // the facade kept away while it ran
+  EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST_F(LoadAlbumDialogTest, TheKeyboardReachesEveryButtonAndEscCloses) {
