@@ -80,7 +80,7 @@ bool makeAlbum() {
     album::SpreadEntry entry;
     entry.PageFile = QStringLiteral("page\\%1.pag").arg(i + 1);
     r.Pages.push_back(entry);
-    s.strip.push_back({QByteArray(), album::SpreadCaption(i)});
+    s.strip.push_back({QByteArray()});
     r.PageCount = i + 1;
     s.currentSpread = i;
     editor::SetBlankSpread(s);

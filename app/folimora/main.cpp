@@ -1,8 +1,15 @@
-// folimora: the desktop application. For now it opens one album read-only
-// in the preview window: `folimora --preview ALBUM.alb`.
+// folimora: the desktop application. For now it opens one album in the
+// preview window: `folimora --preview ALBUM.alb`. The album is never written;
+// its e-album, screensaver and PDF are made from it through the progress
+// window.
 #include "editor/album_open.h"
 #include "editor/album_session.h"
 #include "jobs/flash_preview.h"
+#include "jobs/job_commands.h"
+#include "jobs/job_runner.h"
+#include "jobs/job_workers.h"
+#include "jobs/photo_selection.h"
+#include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
 #include "platform/prompter.h"
 #include "platform/ui/message_box_prompter.h"
@@ -20,17 +27,18 @@ using namespace vtl;
 namespace {
 
 constexpr char kUsage[] = "usage: folimora --preview ALBUM.alb";
-constexpr char kNotAvailableText[] = "此功能尚未提供。";
 constexpr char kUnreadableAlbumText[] = "无法打开相册文件：";
 
 void printLine(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
 }
 
-// Until the jobs behind a button are there, the button says so and the book
-// plays on.
-void notAvailable(jobs::ui::PageflipPreviewWindow& window, const char* caption) {
-  platform::prompter().info(QString::fromUtf8(kNotAvailableText), QString::fromUtf8(caption));
+// Runs one job of a button in the progress window over the preview, then
+// plays the book again.
+void runJob(jobs::JobRunner& runner, jobs::ui::PageflipPreviewWindow& window,
+            const char* command) {
+  runner.CurrentJobCommand = QString::fromUtf8(command);
+  jobs::ui::JobWindow::Run(runner, &window);
   window.replay();
 }
 
@@ -64,13 +72,21 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  jobs::PhotoSelection selection;
+  jobs::JobRunner runner(session, jobs::StandardJobWorkers(selection));
   jobs::ui::PageflipPreviewWindow window(session);
   QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::eAlbumRequested, &window,
-                   [&window] { notAvailable(window, jobs::kEAlbumCaption); });
+                   [&](const QStringList& music) {
+                     runner.request.musicFiles = music;
+                     runJob(runner, window, jobs::kMakeEAlbum);
+                   });
   QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::screensaverRequested, &window,
-                   [&window] { notAvailable(window, jobs::kScreensaverCaption); });
+                   [&] { runJob(runner, window, jobs::kMakeScreensaver); });
   QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::pdfRequested, &window,
-                   [&window] { notAvailable(window, jobs::kPdfCaption); });
+                   [&](const QString& file) {
+                     runner.request.pdfFile = file;
+                     runJob(runner, window, jobs::kExportPdf);
+                   });
   QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
   window.show();
   return app.exec();

@@ -22,11 +22,6 @@ inline constexpr char kEAlbumCaption[] = "电子相册";
 inline constexpr char kScreensaverCaption[] = "屏幕保护";
 inline constexpr char kPdfCaption[] = "导出PDF";
 
-// The e-album button's question and music choice.
-inline constexpr char kMusicQuestion[] = "您是否想为您的电子相册添加音乐？";
-inline constexpr char kNoticeTitle[] = "提示";
-inline constexpr char kChooseMusicTitle[] = "选择音乐";
-inline constexpr char kMusicFilter[] = "*.mp3|*.mp3";
 
 // The PDF button's save choice.
 inline constexpr char kPdfTitle[] = "导出PDF";

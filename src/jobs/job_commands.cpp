@@ -28,6 +28,7 @@ const std::vector<JobCommand>& JobCommandTable() {
       row(kMakeEAlbum, "制作电子相册", {"正在制作电子相册，请稍候..."}),
       row(kUploadAlbum, "准备上传文件", {"正在准备上传文件，请稍候..."}),
       row(kAutoFill, "整本填充", {"正在自动填充整本相册，请稍候..."}),
+      row(kExportPdf, "导出PDF", {"正在导出PDF，请稍候..."}),
   };
   return table;
 }

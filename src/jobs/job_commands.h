@@ -24,6 +24,8 @@ inline constexpr char kMakeScreensaver[] = "MAKESCR";
 inline constexpr char kMakeEAlbum[] = "MAKEEALBUM";
 inline constexpr char kUploadAlbum[] = "UPLOADALBUM";
 inline constexpr char kAutoFill[] = "AUTOFILL";
+// Ours: the print-ready PDF of the album (the preview window's "导出PDF").
+inline constexpr char kExportPdf[] = "EXPORTPDF";
 
 // Captions shared by several rows.
 inline constexpr char kImportingCaption[] = "正在导入照片,请稍候...";

@@ -199,6 +199,10 @@ JobResult JobRunner::execute(platform::Progress* sink) {
     if (!w.makeEAlbum) return {};
     return ended(w.makeEAlbum(s, request.musicFiles, progress), false);
   }
+  if (name == QLatin1String(kExportPdf)) {
+    if (!w.exportPdf) return {};
+    return ended(w.exportPdf(s, request.pdfFile, progress), false);
+  }
   if (name == QLatin1String(kUploadAlbum)) {
     if (!w.uploadAlbum) return {};
     return ended(w.uploadAlbum(s, progress), false);

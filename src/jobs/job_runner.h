@@ -70,6 +70,9 @@ struct JobWorkers {
   std::function<bool(editor::AlbumSession&, const QStringList& musicFiles, platform::Progress&)>
       makeEAlbum;
   std::function<bool(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
+  // ExportAlbumPdf into the request's file.
+  std::function<bool(editor::AlbumSession&, const QString& pdfFile, platform::Progress&)>
+      exportPdf;
 };
 
 // What a caller hands the progress window besides the command.
@@ -81,6 +84,7 @@ struct JobRequest {
   QStringList musicFiles;
   // MAKESCR: hand the screensaver to the desktop afterwards.
   bool installScreensaver = true;
+  QString pdfFile;  // EXPORTPDF: the file to write
 };
 
 enum class JobOutcome {

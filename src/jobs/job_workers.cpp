@@ -5,6 +5,7 @@
 #include "jobs/ealbum_export.h"
 #include "jobs/photo_copy.h"
 #include "jobs/photo_folder_import.h"
+#include "jobs/pdf_export.h"
 #include "jobs/photo_load.h"
 #include "jobs/screensaver_export.h"
 #include "platform/app_folders.h"
@@ -50,6 +51,11 @@ JobWorkers StandardJobWorkers(PhotoSelection& selection) {
   w.makeScreensaver = [](editor::AlbumSession& s, bool install, platform::Progress& progress) {
     const OutputJobResult r = MakeScreensaver(s, platform::appFolder(), install, progress);
     platform::tell(r.messages);
+    return r.ok || r.cancelled;
+  };
+  w.exportPdf = [](editor::AlbumSession& s, const QString& pdfFile, platform::Progress& progress) {
+    const PdfExportOutcome r = ExportAlbumPdf(s, pdfFile, progress);
+    if (!r.ok && !r.cancelled) platform::tell(platform::Notice{r.error, kErrorTitle});
     return r.ok || r.cancelled;
   };
   return w;

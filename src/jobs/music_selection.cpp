@@ -12,13 +12,17 @@ QStringList MusicFilesOfDialogResult(const QString& dialogResult) {
   return SplitDialogResult(dialogResult);
 }
 
-QStringList AskForEAlbumMusic() {
+QStringList AskForEAlbumMusic(const QString& startFolder) {
   platform::Prompter& ask = platform::prompter();
-  if (!ask.question(QStringLiteral("您是否想为您的电子相册添加音乐？"), QStringLiteral("提示"))) {
-    return {};
+  if (!ask.question(QString::fromUtf8(kMusicQuestion), QStringLiteral("提示"), false)) return {};
+  // A prompter that answers in the file dialog's one-text form (a folder and
+  // names after NULs) is read as the dialog's result.
+  QStringList chosen;
+  for (const QString& answer : ask.chooseFiles(QString::fromUtf8(kChooseMusicTitle),
+                                               QString::fromUtf8(kMusicFilter), startFolder)) {
+    chosen << MusicFilesOfDialogResult(answer);
   }
-  return MusicFilesOfDialogResult(
-      ask.chooseFile(QStringLiteral("选择音乐"), QStringLiteral("*.mp3|*.mp3"), QString()));
+  return chosen;
 }
 
 QString FirstMissingMusicFile(const QStringList& files) {

@@ -10,11 +10,16 @@ namespace vtl::jobs {
 // The dialog's result as full paths; empty when nothing was chosen.
 QStringList MusicFilesOfDialogResult(const QString& dialogResult);
 
+inline constexpr char kMusicQuestion[] = "您是否想为您的电子相册添加音乐？";
+inline constexpr char kChooseMusicTitle[] = "选择音乐";
+inline constexpr char kMusicFilter[] = "*.mp3|*.mp3";
+
 // The e-album's music question, through the program's prompter (so on the
-// user-interface thread, before the job starts): "您是否想为您的电子相册添加音乐？"
-// (Yes/No); on Yes the file dialog "选择音乐" with the filter "*.mp3|*.mp3".
-// The chosen files, in order; empty on No or when the dialog is cancelled.
-QStringList AskForEAlbumMusic();
+// user-interface thread, before the job starts): kMusicQuestion (Yes/No, No
+// the default); on Yes the file dialog kChooseMusicTitle with kMusicFilter,
+// several files allowed, starting in `startFolder`. The chosen files, in
+// order; empty on No or when the dialog is cancelled.
+QStringList AskForEAlbumMusic(const QString& startFolder = {});
 
 // The first of `files` that is not a readable file; "" when all are.
 QString FirstMissingMusicFile(const QStringList& files);

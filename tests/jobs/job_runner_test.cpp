@@ -145,6 +145,7 @@ TEST_F(JobRunnerTest, TheTableHoldsEveryCommandWithItsTitleAndCaptions) {
       {"MAKEEALBUM", "制作电子相册", {"正在制作电子相册，请稍候..."}},
       {"UPLOADALBUM", "准备上传文件", {"正在准备上传文件，请稍候..."}},
       {"AUTOFILL", "整本填充", {"正在自动填充整本相册，请稍候..."}},
+      {"EXPORTPDF", "导出PDF", {"正在导出PDF，请稍候..."}},
   };
   ASSERT_EQ(JobCommandTable().size(), rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {

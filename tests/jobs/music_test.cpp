@@ -49,7 +49,9 @@ TEST(MusicSelection, TheQuestionThenTheDialog) {
   platform::setPrompter(&prompter);
   const QChar nul(0);
   prompter.answerQuestions({false, true, true});
-  prompter.answerFiles({QStringLiteral("/m") + nul + QStringLiteral("b.mp3") + nul + QStringLiteral("a.mp3")});
+  // The file dialog's one-text form: a folder, then the names.
+  prompter.answerFileLists(
+      {{QStringLiteral("/m") + nul + QStringLiteral("b.mp3") + nul + QStringLiteral("a.mp3")}});
   EXPECT_TRUE(AskForEAlbumMusic().isEmpty());  // No: no dialog
   EXPECT_EQ(AskForEAlbumMusic(), QStringList({"/m/b.mp3", "/m/a.mp3"}));
   EXPECT_TRUE(AskForEAlbumMusic().isEmpty());  // the dialog cancelled

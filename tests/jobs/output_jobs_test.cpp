@@ -1,4 +1,5 @@
-// The MAKEEALBUM and MAKESCR rows of the job runner with the program's workers.
+// The output rows of the job runner (MAKEEALBUM, MAKESCR and our EXPORTPDF)
+// with the program's workers.
 #include "jobs/ealbum_result.h"
 #include "jobs/export_fixture.h"
 #include "jobs/job_commands.h"
@@ -77,6 +78,26 @@ TEST_F(OutputJobsTest, MakeScreensaverInTheBackgroundBringsItsMessageBackInTheRe
   r = runner.Start(&progress).result();
   EXPECT_EQ(r.outcome, JobOutcome::Done);
   EXPECT_TRUE(r.messages.empty());
+}
+
+TEST_F(OutputJobsTest, ExportPdfWritesTheRequestsFileOrSaysWhyNot) {
+  runner.CurrentJobCommand = QString::fromUtf8(kExportPdf);
+  EXPECT_EQ(runner.title(), QStringLiteral("导出PDF"));
+  runner.request.pdfFile = album.folder.path(QStringLiteral("book.pdf"));
+  RecordingProgress progress;
+  JobResult r = runner.Start(&progress).result();
+  EXPECT_EQ(r.outcome, JobOutcome::Done);
+  EXPECT_EQ(progress.captions.value(0), QStringLiteral("正在导出PDF，请稍候..."));
+  EXPECT_EQ(bytes(runner.request.pdfFile).left(5), "%PDF-");
+  EXPECT_TRUE(r.messages.empty());
+
+  // A folder that is not there: the job fails, and its one message comes back.
+  runner.request.pdfFile = album.folder.path(QStringLiteral("none/book.pdf"));
+  r = runner.Start(&progress).result();
+  EXPECT_EQ(r.outcome, JobOutcome::Failed);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].title, kErrorTitle);
+  EXPECT_FALSE(QFileInfo::exists(runner.request.pdfFile));
 }
 
 TEST_F(OutputJobsTest, CancelEndsBothAsCancelled) {

@@ -1,7 +1,9 @@
 #include "jobs/ui/pageflip_preview_window.h"
 
 #include "editor/album_session.h"
+#include "jobs/ealbum_result.h"
 #include "jobs/flash_preview.h"
+#include "jobs/music_selection.h"
 #include "jobs/shared_job_progress.h"
 #include "jobs/ui/player_view.h"
 #include "platform/prompter.h"
@@ -231,7 +233,7 @@ void PageflipPreviewWindow::generationFinished() {
     // Written and playable, with white pages where a spread could not be read:
     // the book plays and the user learns which.
     playBook();
-    platform::prompter().info(m_outcome.error, QString::fromUtf8(kNoticeTitle));
+    platform::prompter().info(m_outcome.error, kNoticeTitle);
   } else {
     showStatus(m_outcome.error, false);
   }
@@ -308,13 +310,8 @@ void PageflipPreviewWindow::showStatus(const QString& text, bool progress) {
 
 void PageflipPreviewWindow::onEAlbum() {
   stopMovie();
-  platform::Prompter& ask = platform::prompter();
-  QStringList music;
-  if (ask.question(QString::fromUtf8(kMusicQuestion), QString::fromUtf8(kNoticeTitle), false)) {
-    music = ask.chooseFiles(QString::fromUtf8(kChooseMusicTitle), QString::fromLatin1(kMusicFilter),
-                            QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
-  }
-  emit eAlbumRequested(music);
+  emit eAlbumRequested(
+      AskForEAlbumMusic(QStandardPaths::writableLocation(QStandardPaths::MusicLocation)));
 }
 
 void PageflipPreviewWindow::onScreensaver() {
