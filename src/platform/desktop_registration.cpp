@@ -21,7 +21,12 @@ QByteArray iconBytes() {
 // Writes `bytes` to `path` unless it already holds them.
 bool putFile(const QString& path, const QByteArray& bytes, DesktopRegistrationResult& result) {
   if (const auto old = readWholeFile(path); old && *old == bytes) return true;
-  if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFileAtomically(path, bytes)) {
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    result.error = folder + QStringLiteral(": cannot create the folder");
+    return false;
+  }
+  if (!writeFileAtomically(path, bytes)) {
     result.error = path + QStringLiteral(": ") + lastWriteError();
     return false;
   }
@@ -67,7 +72,7 @@ QByteArray desktopEntryText(const QString& executable) {
   QString text;
   text += QStringLiteral("[Desktop Entry]\n");
   text += QStringLiteral("Type=Application\n");
-  text += QStringLiteral("Version=1.5\n");
+  text += QStringLiteral("Version=1.4\n");
   text += QStringLiteral("Name=Folimora\n");
   text += QStringLiteral("GenericName=Photo Book Designer\n");
   text += QStringLiteral("Comment=Design photo books and order them from the photo service\n");
