@@ -28,6 +28,7 @@ const std::vector<CliCommand>& cliCommands() {
       makeMoveSpreadCommand(),
       makeApplyTemplateCommand(),
       makeRenderCommand(),
+      makePreviewCommand(),
       makeNewCommand(),
       makeOpenCommand(),
       makeAutofillCommand(),

@@ -56,6 +56,7 @@ CliCommand makeDeleteSpreadCommand();
 CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
+CliCommand makePreviewCommand();
 CliCommand makeNewCommand();
 CliCommand makeOpenCommand();
 CliCommand makeAutofillCommand();

@@ -6,6 +6,32 @@
 
 namespace vtl::platform {
 
+QStringList Prompter::chooseFiles(const QString& title, const QString& filter,
+                                  const QString& startFolder) {
+  const QString one = chooseFile(title, filter, startFolder);
+  return one.isEmpty() ? QStringList() : QStringList{one};
+}
+
+QString Prompter::chooseSaveFile(const QString& title, const QString& filter,
+                                 const QString& suggested) {
+  return chooseFile(title, filter, suggested);
+}
+
+QString QtFileFilter(const QString& storedFilter) {
+  const QStringList parts = storedFilter.split(QLatin1Char('|'));
+  QStringList filters;
+  for (int i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    const QString patterns =
+        parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    const QString bracketed = QLatin1Char('(') + patterns + QLatin1Char(')');
+    filters << (description.endsWith(bracketed) ? description
+                                                : description + QLatin1Char(' ') + bracketed);
+  }
+  if (filters.isEmpty() && !storedFilter.trimmed().isEmpty()) filters << storedFilter.trimmed();
+  return filters.join(QStringLiteral(";;"));
+}
+
 void ScriptedPrompter::info(const QString& text, const QString& title) {
   m_shown.push_back({Shown::Info, text, title, QThread::currentThreadId()});
 }
@@ -18,12 +44,30 @@ bool ScriptedPrompter::question(const QString& text, const QString& title, bool 
   return answer;
 }
 
-QString ScriptedPrompter::chooseFile(const QString& title, const QString&, const QString&) {
-  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId()});
+QString ScriptedPrompter::chooseFile(const QString& title, const QString& filter, const QString&) {
+  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter});
   if (m_files.empty()) return {};
   QString path = m_files.front();
   m_files.pop_front();
   return path;
+}
+
+QStringList ScriptedPrompter::chooseFiles(const QString& title, const QString& filter,
+                                          const QString&) {
+  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter});
+  if (m_fileLists.empty()) return {};
+  QStringList paths = m_fileLists.front();
+  m_fileLists.pop_front();
+  return paths;
+}
+
+QString ScriptedPrompter::chooseSaveFile(const QString& title, const QString& filter,
+                                         const QString& suggested) {
+  return chooseFile(title, filter, suggested);
+}
+
+void ScriptedPrompter::answerFileLists(const QList<QStringList>& lists) {
+  m_fileLists.insert(m_fileLists.end(), lists.begin(), lists.end());
 }
 
 void ScriptedPrompter::answerQuestions(std::initializer_list<bool> answers) {

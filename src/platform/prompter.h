@@ -21,7 +21,22 @@ class Prompter {
   // A file choice; empty text when cancelled.
   virtual QString chooseFile(const QString& title, const QString& filter,
                              const QString& startFolder) = 0;
+  // A choice of several files, in the order picked; empty when cancelled.
+  // Without a dialog of its own, a prompter offers one file.
+  virtual QStringList chooseFiles(const QString& title, const QString& filter,
+                                  const QString& startFolder);
+  // A file name to write to (a save dialog starting at `suggested`); empty
+  // when cancelled. Without a dialog of its own, a prompter asks for one file.
+  virtual QString chooseSaveFile(const QString& title, const QString& filter,
+                                 const QString& suggested);
 };
+
+// A filter in the stored form ("Album Files(*.alb)|*.alb", "*.mp3|*.mp3":
+// description and patterns in pairs, patterns separated by ';') in the form
+// Qt's file dialogs take ("Album Files(*.alb)", "*.mp3 (*.mp3)"), filters
+// separated by ";;". A description that already ends in its patterns in
+// brackets is kept as it is.
+QString QtFileFilter(const QString& storedFilter);
 
 // Answers from a script and records everything shown; for tests and for
 // callers that must not block.
@@ -32,17 +47,24 @@ class ScriptedPrompter : public Prompter {
     QString text;
     QString title;
     Qt::HANDLE thread = nullptr;  // the thread it was shown from
+    QString filter;  // a file choice's filter
   };
 
   void info(const QString& text, const QString& title) override;
   bool question(const QString& text, const QString& title, bool defaultYes = false) override;
   QString chooseFile(const QString& title, const QString& filter,
                      const QString& startFolder) override;
+  QStringList chooseFiles(const QString& title, const QString& filter,
+                          const QString& startFolder) override;
+  QString chooseSaveFile(const QString& title, const QString& filter,
+                         const QString& suggested) override;
 
   // Queued answers, used in order; when none is left, a question gets its
-  // default and a file choice is cancelled.
+  // default and a file choice is cancelled. A choice of several files takes
+  // one queued list (an empty list is a cancel); a save choice takes one file.
   void answerQuestions(std::initializer_list<bool> answers);
   void answerFiles(const QStringList& paths);
+  void answerFileLists(const QList<QStringList>& lists);
 
   const std::vector<Shown>& shown() const { return m_shown; }
   QStringList texts() const;
@@ -52,6 +74,7 @@ class ScriptedPrompter : public Prompter {
   std::vector<Shown> m_shown;
   std::deque<bool> m_answers;
   std::deque<QString> m_files;
+  std::deque<QStringList> m_fileLists;
 };
 
 // The prompter of the running program; a silent ScriptedPrompter until the

@@ -5,6 +5,13 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <random>
+
 namespace vtl::platform {
 
 QString tempFolder() {
@@ -22,6 +29,27 @@ QString createUniqueTempFile(const QString& prefix) {
   file.setAutoRemove(false);
   if (!file.open()) return {};
   return file.fileName();
+}
+
+QString reserveNumberedTempFile(const QString& folder, const QString& prefix) {
+  constexpr unsigned kNumbers = 0xFFFF;
+  // Each process starts at its own place and counts up, so that names are
+  // found at the first try while the folder holds few of them.
+  static std::atomic<unsigned> next{std::random_device{}() % kNumbers};
+  const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  for (unsigned tried = 0; tried < kNumbers; ++tried) {
+    const unsigned number = next.fetch_add(1, std::memory_order_relaxed) % kNumbers + 1;
+    const QString path = base + prefix + QString::number(number, 16).toUpper() +
+                         QStringLiteral(".tmp");
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return path;
+    }
+    if (errno != EEXIST) return {};  // the folder itself refuses
+  }
+  return {};
 }
 
 ScopedTempFile::ScopedTempFile(const QString& prefix) : m_path(createUniqueTempFile(prefix)) {}

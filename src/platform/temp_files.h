@@ -14,6 +14,14 @@ QString tempFolder();
 // empty text when that fails.
 QString createUniqueTempFile(const QString& prefix);
 
+// A new, empty file named `prefix` + an upper-case hexadecimal number (1 to
+// FFFF, no leading zeros) + ".tmp" in `folder`, which must exist, created with
+// O_EXCL so that two threads or processes never get the same name; its native
+// path, or empty text when the folder cannot take one more. The page pictures
+// of the page-flip data are named this way ("tp1A2.tmp"). The caller owns the
+// file and deletes it, or writes over it.
+QString reserveNumberedTempFile(const QString& folder, const QString& prefix = QStringLiteral("tp"));
+
 // A "tp" work file that is deleted when the object goes out of scope.
 class ScopedTempFile {
  public:

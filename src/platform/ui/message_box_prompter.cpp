@@ -1,0 +1,52 @@
+#include "platform/ui/message_box_prompter.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+namespace vtl::platform::ui {
+namespace {
+
+bool onUserInterfaceThread(const QString& what) {
+  if (qApp && QThread::currentThread() == qApp->thread()) return true;
+  qCritical("refused to show \"%s\" off the user-interface thread", qPrintable(what));
+  return false;
+}
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+}  // namespace
+
+void MessageBoxPrompter::info(const QString& text, const QString& title) {
+  if (!onUserInterfaceThread(text)) return;
+  QMessageBox::information(owner(), title, text);
+}
+
+bool MessageBoxPrompter::question(const QString& text, const QString& title, bool defaultYes) {
+  if (!onUserInterfaceThread(text)) return defaultYes;
+  const auto answer =
+      QMessageBox::question(owner(), title, text, QMessageBox::Yes | QMessageBox::No,
+                            defaultYes ? QMessageBox::Yes : QMessageBox::No);
+  return answer == QMessageBox::Yes;
+}
+
+QString MessageBoxPrompter::chooseFile(const QString& title, const QString& filter,
+                                       const QString& startFolder) {
+  if (!onUserInterfaceThread(title)) return {};
+  return QFileDialog::getOpenFileName(owner(), title, startFolder, QtFileFilter(filter));
+}
+
+QStringList MessageBoxPrompter::chooseFiles(const QString& title, const QString& filter,
+                                            const QString& startFolder) {
+  if (!onUserInterfaceThread(title)) return {};
+  return QFileDialog::getOpenFileNames(owner(), title, startFolder, QtFileFilter(filter));
+}
+
+QString MessageBoxPrompter::chooseSaveFile(const QString& title, const QString& filter,
+                                           const QString& suggested) {
+  if (!onUserInterfaceThread(title)) return {};
+  return QFileDialog::getSaveFileName(owner(), title, suggested, QtFileFilter(filter));
+}
+
+}  // namespace vtl::platform::ui

@@ -1,0 +1,129 @@
+// Takes screenshots of the preview window and of the e-album player, as a user
+// sees them: run under a virtual X server by scripts/screenshots.
+//   vtl_screenshots OUT_FOLDER SUFFIX [ALBUM.alb]
+// Writes OUT_FOLDER/preview-busy-SUFFIX.png, preview-SUFFIX.png and
+// viewer-SUFFIX.png. Without an album file it draws a small colourful one.
+#include "album/page_file_container.h"
+#include "canvas/layer_stream.h"
+#include "canvas/layered_image.h"
+#include "editor/album_open.h"
+#include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/player_window.h"
+#include "platform/web_engine_process.h"
+#include "support/album_fixture.h"
+#include "ui/player_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+#include <cstdio>
+#include <memory>
+
+using namespace vtl;
+
+namespace {
+
+QImage spreadPicture(int index, QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  QPainter painter(&image);
+  for (int side = 0; side < 2; ++side) {
+    const QRect page(side * size.width() / 2, 0, size.width() / 2, size.height());
+    QLinearGradient gradient(page.topLeft(), page.bottomRight());
+    gradient.setColorAt(0, QColor::fromHsv((index * 70 + side * 35) % 360, 90, 250));
+    gradient.setColorAt(1, QColor::fromHsv((index * 70 + side * 35 + 40) % 360, 170, 200));
+    painter.fillRect(page, gradient);
+    painter.setPen(QPen(Qt::white, 6));
+    painter.drawRect(page.adjusted(30, 30, -30, -30));
+    QFont font = painter.font();
+    font.setPixelSize(size.height() / 6);
+    painter.setFont(font);
+    painter.drawText(page, Qt::AlignCenter, index == 0 ? QStringLiteral("封面") : QString::number(2 * index - 1 + side));
+  }
+  return image;
+}
+
+bool grabTo(QWidget& window, const QString& file) {
+  QTest::qWait(1500);  // pictures decoded and the page drawn
+  QPixmap shot = window.screen()->grabWindow(window.winId());
+  if (shot.isNull()) shot = window.grab();
+  const bool ok = shot.save(file);
+  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
+              shot.height());
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::PrepareWebEngineProcess();
+  QApplication app(argc, argv);
+  const QStringList arguments = app.arguments().mid(1);
+  if (arguments.size() < 2) {
+    std::fprintf(stderr, "usage: vtl_screenshots OUT_FOLDER SUFFIX [ALBUM.alb]\n");
+    return 2;
+  }
+  const QString out = arguments[0];
+  const QString suffix = arguments[1];
+  QDir().mkpath(out);
+
+  std::unique_ptr<test::AlbumFixture> fixture;
+  editor::AlbumSession opened;
+  editor::AlbumSession* session = &opened;
+  if (arguments.size() > 2) {
+    if (!editor::ReadAlbum(opened, arguments[2], nullptr)) {
+      std::fprintf(stderr, "vtl_screenshots: cannot open %s\n", qPrintable(arguments[2]));
+      return 1;
+    }
+  } else {
+    fixture = std::make_unique<test::AlbumFixture>(
+        test::AlbumOptions{.pageWidth = 500, .pageHeight = 367, .spreads = 6,
+                           .name = QStringLiteral("示例相册")});
+    session = &fixture->session;
+    for (int i = 0; i < 6; ++i) {
+      canvas::LayeredImage blank;
+      blank.newBlankImage(1000, 367);
+      album::WritePageFile(session->pageFilePath(i), test::JpegBytes(spreadPicture(i, {1000, 367})),
+                           canvas::encodeLayerStream(blank, 90));
+    }
+  }
+
+  bool ok = true;
+  {
+    jobs::ui::PageflipPreviewWindow window(*session);
+    QSignalSpy loaded(&window, &jobs::ui::PageflipPreviewWindow::playerLoaded);
+    window.show();
+    ok &= window.grab().save(out + QStringLiteral("/preview-busy-") + suffix + QStringLiteral(".png"));
+    if (!loaded.wait(60000) || !loaded.first().first().toBool()) {
+      std::fprintf(stderr, "vtl_screenshots: the preview did not load: %s\n",
+                   qPrintable(window.statusText()));
+      ok = false;
+    }
+    test::WaitForPlayerPages(window.view());
+    ok &= grabTo(window, out + QStringLiteral("/preview-") + suffix + QStringLiteral(".png"));
+  }
+
+  {
+    QTemporaryDir folder;
+    const QString album = folder.path() + QStringLiteral("/eAlbum");
+    QList<QImage> pages;
+    for (int i = 0; i < 8; ++i) {
+      const QImage spread = spreadPicture(i / 2 + 1, {1000, 367});
+      pages << spread.copy(i % 2 * 500, 0, 500, 367);
+    }
+    ok &= test::CopyPlayerFace(QStringLiteral("Book.html"), album, QStringLiteral("index.html"));
+    ok &= test::WriteBookData(album, QStringLiteral("Photo"), pages);
+    jobs::ui::PlayerWindow window(false);
+    window.setWindowTitle(QStringLiteral("示例相册"));
+    window.resize(QSize(1024, 768).boundedTo(window.screen()->availableSize() * 9 / 10));
+    window.show();
+    window.play(QUrl::fromLocalFile(album + QStringLiteral("/index.html")));
+    test::WaitForPlayerPages(window.view());
+    ok &= grabTo(window, out + QStringLiteral("/viewer-") + suffix + QStringLiteral(".png"));
+  }
+  return ok ? 0 : 1;
+}
