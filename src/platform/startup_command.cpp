@@ -106,8 +106,8 @@ StartupRequest ParseStartup(const QStringList& words, bool firstInstance) {
 
 QString startupUsage() {
   return QStringLiteral(
-      "usage: folimora [--no-register] [COMMAND]\n"
-      "       folimora --preview ALBUM.alb\n"
+      "usage: folimora --preview ALBUM.alb\n"
+      "       folimora [--no-register] [COMMAND]\n"
       "       folimora --help | --version\n"
       "\n"
       "COMMAND is the rest of the command line taken as one text:\n"

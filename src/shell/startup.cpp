@@ -76,7 +76,7 @@ StartupOutcome RunStartup(const QStringList& words, platform::InstanceRequestRou
   }
 
   // First instance (or one that runs without the channel).
-  if (options.registerDesktop) {
+  if (options.registerDesktop && settings.registerDesktop) {
     const QString executable = settings.executable.isEmpty() ? QCoreApplication::applicationFilePath()
                                                              : settings.executable;
     const auto registration = platform::RegisterDesktopIntegration(

@@ -18,6 +18,8 @@ struct StartupSettings {
   QString dataHome;         // empty: platform::xdgDataHome()
   QString executable;       // empty: the running program
   bool runRegistrationTools = true;
+  // Off while the program cannot yet take the requests it would register for.
+  bool registerDesktop = true;
 };
 
 struct StartupOutcome {

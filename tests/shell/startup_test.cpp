@@ -83,6 +83,13 @@ TEST_F(StartupTest, NoRegisterLeavesTheDesktopAlone) {
   ASSERT_EQ(outcome.next, Next::RunFirstInstance);
   EXPECT_EQ(outcome.request.action, platform::StartupAction::ShowMain);
   EXPECT_FALSE(registered());
+
+  // The program itself can hold registration back.
+  settings.socketPath = folder.path(QStringLiteral("instance-2"));
+  settings.registerDesktop = false;
+  const shell::StartupOutcome held = shell::RunStartup({}, router, settings);
+  ASSERT_EQ(held.next, Next::RunFirstInstance);
+  EXPECT_FALSE(registered());
 }
 
 // A socket that cannot be made is no reason to refuse to start.
