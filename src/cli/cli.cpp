@@ -29,12 +29,15 @@ const std::vector<CliCommand>& cliCommands() {
       makeApplyTemplateCommand(),
       makeRenderCommand(),
       makePreviewCommand(),
+      makePdfCommand(),
       makeNewCommand(),
       makeOpenCommand(),
       makeAutofillCommand(),
       makeCheckCommand(),
       makePhotosCommand(),
       makeWordArtCommand(),
+      makeEAlbumCommand(),
+      makeScreensaverCommand(),
   };
   return commands;
 }

@@ -57,11 +57,14 @@ CliCommand makeMoveSpreadCommand();
 CliCommand makeApplyTemplateCommand();
 CliCommand makeRenderCommand();
 CliCommand makePreviewCommand();
+CliCommand makePdfCommand();
 CliCommand makeNewCommand();
 CliCommand makeOpenCommand();
 CliCommand makeAutofillCommand();
 CliCommand makeCheckCommand();
 CliCommand makePhotosCommand();
 CliCommand makeWordArtCommand();
+CliCommand makeEAlbumCommand();
+CliCommand makeScreensaverCommand();
 
 }  // namespace vtl::cli

@@ -190,15 +190,18 @@ JobResult JobRunner::execute(platform::Progress* sink) {
     const bool written = writeAlbumFile();
     return ended(filled && written, written);
   }
-  const auto output =
-      name == QLatin1String(kMakeScreensaver) ? w.makeScreensaver
-      : name == QLatin1String(kMakeEAlbum)    ? w.makeEAlbum
-      : name == QLatin1String(kUploadAlbum)   ? w.uploadAlbum
-                                              : decltype(w.uploadAlbum)();
-  if (output) return ended(output(s, progress), false);
-  if (name == QLatin1String(kMakeScreensaver) || name == QLatin1String(kMakeEAlbum) ||
-      name == QLatin1String(kUploadAlbum)) {
-    return {};
+  // The output jobs need their parts; without them nothing runs.
+  if (name == QLatin1String(kMakeScreensaver)) {
+    if (!w.makeScreensaver) return {};
+    return ended(w.makeScreensaver(s, request.installScreensaver, progress), false);
+  }
+  if (name == QLatin1String(kMakeEAlbum)) {
+    if (!w.makeEAlbum) return {};
+    return ended(w.makeEAlbum(s, request.musicFiles, progress), false);
+  }
+  if (name == QLatin1String(kUploadAlbum)) {
+    if (!w.uploadAlbum) return {};
+    return ended(w.uploadAlbum(s, progress), false);
   }
   // OPENFOLDER2, SAVETEMPLATE, ROTATEPHOTO: the window only opens and closes.
   return ended(true, false);

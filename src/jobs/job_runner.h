@@ -62,9 +62,13 @@ struct JobWorkers {
   editor::FillPhotos fillEmptyFrames;
   // AutoFillSpreads over the open album: false when a spread could not be saved.
   std::function<bool(editor::AlbumSession&, platform::Progress&)> autoFillSpreads;
-  // The output jobs: true when done.
-  std::function<bool(editor::AlbumSession&, platform::Progress&)> makeScreensaver;
-  std::function<bool(editor::AlbumSession&, platform::Progress&)> makeEAlbum;
+  // The output jobs: false when a step failed (and said so). A job that
+  // Cancel ended early returns true: the runner reports it as Cancelled.
+  // MakeScreensaver, the request's install flag passed on.
+  std::function<bool(editor::AlbumSession&, bool install, platform::Progress&)> makeScreensaver;
+  // MakeEAlbum with the request's music files.
+  std::function<bool(editor::AlbumSession&, const QStringList& musicFiles, platform::Progress&)>
+      makeEAlbum;
   std::function<bool(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
 };
 
@@ -72,6 +76,11 @@ struct JobWorkers {
 struct JobRequest {
   QString albumFile;    // OPENALBUM: the album file to open
   QString photoSource;  // OPENPHOTO, ADDPHOTO: the dialog result; OPENFOLDER: the folder
+  // MAKEEALBUM: the chosen music as full paths, in the order chosen
+  // (MusicFilesOfDialogResult makes them from the file dialog's result).
+  QStringList musicFiles;
+  // MAKESCR: hand the screensaver to the desktop afterwards.
+  bool installScreensaver = true;
 };
 
 enum class JobOutcome {

@@ -2,10 +2,14 @@
 
 #include "editor/auto_fill.h"
 #include "editor/photo_pool.h"
+#include "jobs/ealbum_export.h"
 #include "jobs/photo_copy.h"
 #include "jobs/photo_folder_import.h"
 #include "jobs/photo_load.h"
+#include "jobs/screensaver_export.h"
+#include "platform/app_folders.h"
 #include "platform/prompter.h"
+#include "platform/user_decision.h"
 
 namespace vtl::jobs {
 
@@ -36,6 +40,17 @@ JobWorkers StandardJobWorkers(PhotoSelection& selection) {
   w.fillEmptyFrames = [](editor::AlbumSession& s) { editor::FillEmptyFrames(s); };
   w.autoFillSpreads = [](editor::AlbumSession& s, platform::Progress& progress) {
     return editor::AutoFillSpreads(s, &progress).ok;
+  };
+  w.makeEAlbum = [](editor::AlbumSession& s, const QStringList& musicFiles,
+                    platform::Progress& progress) {
+    const OutputJobResult r = MakeEAlbum(s, musicFiles, progress);
+    platform::tell(r.messages);
+    return r.ok || r.cancelled;
+  };
+  w.makeScreensaver = [](editor::AlbumSession& s, bool install, platform::Progress& progress) {
+    const OutputJobResult r = MakeScreensaver(s, platform::appFolder(), install, progress);
+    platform::tell(r.messages);
+    return r.ok || r.cancelled;
   };
   return w;
 }

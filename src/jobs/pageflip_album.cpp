@@ -101,7 +101,8 @@ PageflipOutcome writeAlbumPageflip(const editor::AlbumSession& s, const AlbumPla
     outcome.error = QStringLiteral("相册中没有页面");
     return outcome;
   }
-  if (!RenewPictureFolder(place.pictureFolder, place.privateFolder, outcome.error)) {
+  PictureFolderRenewal renewal;
+  if (!renewal.renew(place.pictureFolder, place.privateFolder, outcome.error)) {
     return outcome;
   }
   PageflipPictureFolder pictures(place.pictureFolder, place.appendJpg, place.relativePrefix);

@@ -4,6 +4,9 @@
 
 #include <turbojpeg.h>
 
+#include <utility>
+#include <vector>
+
 namespace vtl::jobs {
 
 namespace {
@@ -31,23 +34,37 @@ class Transformer {
     return h;
   }
 
-  // The columns from x (an iMCU boundary) to x + width, every row, as a
-  // JPEG of their own, without decoding: the coefficients are copied.
-  std::optional<QByteArray> crop(const QByteArray& jpeg, int x, int width, int height) {
-    tjtransform transform{};
-    transform.r = tjregion{x, 0, width, height};
-    transform.op = TJXOP_NONE;
-    transform.options = TJXOPT_CROP;
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    // Damaged entropy data ends the copy instead of giving a guessed picture.
-    const int rc = tjTransform(m_handle, bytes(jpeg), size(jpeg), 1, &out, &outSize, &transform,
-                               TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
-    std::optional<QByteArray> result;
-    if (rc == 0 && out) {
-      result = QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(outSize));
+  // Column ranges (x on an iMCU boundary, width) of every row, each as a
+  // JPEG of its own, without decoding: the coefficients are read once and
+  // copied. Nothing when the data is damaged.
+  std::optional<std::vector<QByteArray>> crop(const QByteArray& jpeg,
+                                              const std::vector<std::pair<int, int>>& columns,
+                                              int height) {
+    const int n = static_cast<int>(columns.size());
+    std::vector<tjtransform> transforms(n);
+    for (int i = 0; i < n; ++i) {
+      transforms[i].r = tjregion{columns[i].first, 0, columns[i].second, height};
+      transforms[i].op = TJXOP_NONE;
+      transforms[i].options = TJXOPT_CROP;
     }
-    tjFree(out);
+    std::vector<unsigned char*> out(n, nullptr);  // TurboJPEG allocates each
+    std::vector<unsigned long> outSize(n, 0);
+    // Damaged entropy data ends the copy instead of giving a guessed picture.
+    const int rc = tjTransform(m_handle, bytes(jpeg), size(jpeg), n, out.data(), outSize.data(),
+                               transforms.data(), TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS);
+    std::optional<std::vector<QByteArray>> result;
+    if (rc == 0) {
+      result.emplace();
+      for (int i = 0; i < n; ++i) {
+        if (!out[i]) {
+          result.reset();
+          break;
+        }
+        result->emplace_back(reinterpret_cast<const char*>(out[i]),
+                             static_cast<qsizetype>(outSize[i]));
+      }
+    }
+    for (unsigned char* buffer : out) tjFree(buffer);
     return result;
   }
 
@@ -69,22 +86,13 @@ canvas::JpegCodec& codec() {
   return c;
 }
 
-// Columns [from, from + width) of `jpeg` (full size `full`), encoded anew.
-// Only the iMCU columns from the boundary at or before `from` are decoded.
-std::optional<QByteArray> reencodedColumns(const QByteArray& jpeg, QSize full, int mcuWidth,
+// Columns [from, from + width) of the picture encoded anew, from `part`, its
+// lossless crop from the boundary `boundary` (<= from) to its right edge.
+std::optional<QByteArray> reencodedColumns(const QByteArray& part, QSize partSize, int boundary,
                                            int from, int width) {
-  const int boundary = from / mcuWidth * mcuWidth;
-  QByteArray part = jpeg;
-  QSize partSize = full;
-  if (boundary > 0) {
-    auto cropped = transformer().crop(jpeg, boundary, full.width() - boundary, full.height());
-    if (!cropped) return std::nullopt;
-    part = std::move(*cropped);
-    partSize = QSize(full.width() - boundary, full.height());
-  }
   const QImage decoded = codec().decode(part, partSize);
   if (decoded.isNull()) return std::nullopt;
-  const QImage columns = decoded.copy(from - boundary, 0, width, full.height());
+  const QImage columns = decoded.copy(from - boundary, 0, width, partSize.height());
   QByteArray out;
   if (!codec().append(out, columns, kPageflipJpegQuality)) return std::nullopt;
   return out;
@@ -104,19 +112,23 @@ std::optional<SpreadHalves> SplitSpreadPreview(const QByteArray& jpeg) {
   SpreadHalves halves;
   halves.size = QSize(half, full.height());
   if (knownLayout) {
-    if (auto left = transformer().crop(jpeg, 0, half, full.height())) {
-      halves.left = std::move(*left);
-      halves.leftLossless = true;
-    }
-    if (rightStart % mcuWidth == 0) {
-      if (auto right = transformer().crop(jpeg, rightStart, half, full.height())) {
-        halves.right = std::move(*right);
-        halves.rightLossless = true;
-      }
-    } else if (auto right = reencodedColumns(jpeg, full, mcuWidth, rightStart, half)) {
+    // One read of the coefficients gives the left page and either the right
+    // page or, off the boundary, the columns from the boundary before it.
+    const int boundary = rightStart / mcuWidth * mcuWidth;
+    halves.leftLossless = true;
+    halves.rightLossless = boundary == rightStart;
+    const int rightCropWidth = halves.rightLossless ? half : full.width() - boundary;
+    auto crops = transformer().crop(jpeg, {{0, half}, {boundary, rightCropWidth}}, full.height());
+    if (!crops) return std::nullopt;
+    halves.left = std::move((*crops)[0]);
+    if (halves.rightLossless) {
+      halves.right = std::move((*crops)[1]);
+    } else if (auto right = reencodedColumns((*crops)[1], QSize(rightCropWidth, full.height()),
+                                             boundary, rightStart, half)) {
       halves.right = std::move(*right);
+    } else {
+      return std::nullopt;
     }
-    if (halves.left.isEmpty() || halves.right.isEmpty()) return std::nullopt;
     return halves;
   }
   // A layout TurboJPEG cannot transform: decode once, encode both halves.

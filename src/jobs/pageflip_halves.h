@@ -1,9 +1,10 @@
 #pragma once
 // The two pages of a spread preview, cut from its JPEG. A cut that starts on
 // an iMCU column boundary is taken losslessly (the DCT blocks are copied, no
-// decode, no new loss); the left page always starts at x 0. A right page whose
-// start is off the boundary is decoded from the blocks it needs (a lossless
-// crop from the boundary before it) and encoded once.
+// new loss); the left page always starts at x 0. Both crops come from one
+// read of the coefficients. A right page whose start is off the boundary is
+// decoded from a lossless crop that starts at the boundary before it, and
+// encoded once.
 //
 // For width w both pages are w/2 (integer division) wide: the left one from
 // x 0, the right one from x w - w/2. For an odd w the middle column, the fold

@@ -19,7 +19,6 @@ namespace vtl::jobs {
 
 namespace {
 
-
 // Right of the cover, left and right of every later spread, left of the cover.
 std::vector<QString> templateOrder(const album::AlbumRecord& product) {
   const int spreads = std::min(product.PageCount, static_cast<int>(product.Pages.size()));
@@ -59,7 +58,8 @@ PageflipOutcome WritePageflipTemplates(const album::AlbumRecord& product, const 
     return outcome;
   }
   const QString folder = PageflipPreviewFolder();
-  if (!RenewPictureFolder(folder, true, outcome.error)) return outcome;
+  PictureFolderRenewal renewal;
+  if (!renewal.renew(folder, true, outcome.error)) return outcome;
   PageflipPictureFolder pictures(folder, true, QString());
   int blankWidth = 500, blankHeight = 500;
   PageflipPageSize(product.Size, blankWidth, blankHeight);

@@ -7,6 +7,7 @@
 #include "platform/path_text.h"
 #include "platform/prompter.h"
 #include "platform/stored_path.h"
+#include "shell/album_workflow_create.h"
 #include "template/template_file.h"
 
 #include <QDir>
@@ -154,6 +155,14 @@ int PhotosForPages(const album::AlbumRecord& product, int pages) {
     }
   }
   return photos;
+}
+
+PageRange NewAlbumPageRange(const album::AlbumRecord& product) {
+  const PageRange whole{kFewestNewAlbumPages, kMostNewAlbumPages};
+  const auto within = [&](int pages) { return std::clamp(pages, whole.fewest, whole.most); };
+  const PageRange range{product.MinPage > 0 ? within(product.MinPage) : whole.fewest,
+                        product.MaxPage > 0 ? within(product.MaxPage) : whole.most};
+  return range.fewest <= range.most ? range : whole;
 }
 
 QString PhotoPrompt(int pages, int photos) {

@@ -57,6 +57,16 @@ std::unique_ptr<NewAlbumFolder> ConfirmAlbumName(const QString& name, const QStr
 // (left, right). Missing templates count 0.
 int PhotosForPages(const album::AlbumRecord& product, int pages);
 
+// The page box's range for a product: the product's own fewest and most
+// pages (MinPage, MaxPage) where it names them, never outside what a new
+// album can have (kFewestNewAlbumPages to kMostNewAlbumPages). A product
+// whose limits are missing or make no range gets the whole range.
+struct PageRange {
+  int fewest = 0;
+  int most = 0;
+};
+PageRange NewAlbumPageRange(const album::AlbumRecord& product);
+
 // "您选择的相册模板共 " + pages + " 页" + "，大概需照片 " + photos + " 张".
 QString PhotoPrompt(int pages, int photos);
 

@@ -56,15 +56,20 @@ std::vector<MyAlbum> ListMyAlbums(const QString& root, const platform::Progress*
   return albums;
 }
 
-jobs::JobResult OpenAlbumFile(jobs::JobRunner& runner, const QString& path,
-                              platform::Progress* sink) {
+bool PrepareOpenAlbum(jobs::JobRunner& runner, const QString& path) {
   if (!QFileInfo(path).isFile()) {
     platform::prompter().info(QString::fromUtf8(kMissingAlbumMessage),
                               QString::fromUtf8(kNoticeTitle));
-    return {};
+    return false;
   }
   runner.CurrentJobCommand = QString::fromUtf8(jobs::kOpenAlbum);
   runner.request.albumFile = path;
+  return true;
+}
+
+jobs::JobResult OpenAlbumFile(jobs::JobRunner& runner, const QString& path,
+                              platform::Progress* sink) {
+  if (!PrepareOpenAlbum(runner, path)) return {};
   return runner.Run(sink);
 }
 

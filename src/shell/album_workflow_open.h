@@ -28,6 +28,11 @@ struct MyAlbum {
 // `progress` reports Cancel.
 std::vector<MyAlbum> ListMyAlbums(const QString& root, const platform::Progress* progress = nullptr);
 
+// The dialog's Open up to the job: a missing file gets "指定的相册文件不存在,
+// 请重新指定" ("提示") and false; otherwise `runner` is set for the job
+// OPENALBUM on `path` (the caller runs it, in the progress window) and true.
+bool PrepareOpenAlbum(jobs::JobRunner& runner, const QString& path);
+
 // Opens `path` as the dialog's Open does: a missing file gets
 // "指定的相册文件不存在,请重新指定" ("提示") and nothing runs (NotRun); otherwise
 // the job OPENALBUM runs on `runner` with `sink`.

@@ -1,6 +1,7 @@
 #include "jobs/pageflip_data.h"
 
 #include "album/page_file_container.h"
+#include "canvas/layer_stream.h"
 #include "jobs/pageflip_document.h"
 #include "platform/app_folders.h"
 #include "support/album_fixture.h"
@@ -138,7 +139,9 @@ TEST_F(PageflipData, PreviewListsCoverFrontSpreadsLeftRightAndCoverBehind) {
     const QImage image = picture(pages[i].file);
     ASSERT_FALSE(image.isNull());
     EXPECT_TRUE(near(meanColour(image), expected[i])) << meanColour(image).name().toStdString();
-    if (i > 0 && i < 5) EXPECT_EQ(image.size(), QSize(256, 160));
+    if (i > 0 && i < 5) {
+      EXPECT_EQ(image.size(), QSize(256, 160));
+    }
   }
   EXPECT_EQ(PageflipPreviewFolder(), temp.path("vtlflash"));
   // Only the pictures: the names reserved for them are gone.
@@ -187,6 +190,43 @@ TEST_F(PageflipData, ExportNamesPicturesRelativeToTheTargetFolder) {
   EXPECT_EQ(QDir(temp.path("ealbum/Photo")).entryList(QDir::Files).size(), 6);
 }
 
+TEST_F(PageflipData, ExportDrawsTheCoverInItsMockupOverBlackWhenAsked) {
+  AlbumFixture album({.pageWidth = 200, .pageHeight = 100, .spreads = 1, .minPage = 1});
+  ASSERT_TRUE(album.ok());
+  colourSpreads(album);
+  // A mock-up with nothing under its cover layers: the background shows.
+  canvas::LayeredImage mockup;
+  mockup.newBlankImage(300, 200);
+  QImage clear(300, 200, QImage::Format_ARGB32_Premultiplied);
+  clear.fill(Qt::transparent);
+  mockup.setLayerPicture(0, clear);
+  for (const char* name : {"BACK", "FRONT"}) {
+    canvas::Layer layer;
+    layer.name = QString::fromLatin1(name);
+    layer.left = name[0] == 'B' ? 20 : 160;
+    layer.top = 40;
+    layer.width = 120;
+    layer.height = 120;
+    mockup.addLayer(layer);
+  }
+  temp.write("app/Data/Thumb/0.abt", canvas::encodeLayerStream(mockup));
+  for (const bool black : {false, true}) {
+    SCOPED_TRACE(black);
+    platform::Progress progress;
+    const QString target = temp.path(black ? "black" : "plain");
+    ASSERT_TRUE(WritePageflipExport(album.session, target, black, progress).ok);
+    const std::vector<Page> pages = readPages(target + "/Photo/pagedata.xml");
+    ASSERT_EQ(pages.size(), 2u);
+    const QImage front = picture(QDir(target).filePath(pages[0].file));
+    const QImage behind = picture(QDir(target).filePath(pages[1].file));
+    ASSERT_EQ(front.size(), QSize(300, 200));
+    EXPECT_EQ(qGray(front.pixel(5, 5)) < 30, black);
+    // Front view: the front cover in "FRONT"; from behind: the back cover there.
+    EXPECT_TRUE(near(QColor(front.pixel(220, 100)), rightColour(0)));
+    EXPECT_TRUE(near(QColor(behind.pixel(220, 100)), leftColour(0)));
+  }
+}
+
 TEST_F(PageflipData, ASizeClassBeyondTwoWritesNoPageSize) {
   AlbumFixture album({.spreads = 1, .minPage = 1});
   ASSERT_TRUE(album.ok());
@@ -208,6 +248,9 @@ TEST_F(PageflipData, StaleVtlflashIsRemovedAndALinkInItsPlaceOnlyUnlinked) {
   temp.write("vtlflash/tp1.tmp.jpg", "stale");
   ASSERT_TRUE(WritePageflipPreview(album.session, xml, progress).ok);
   EXPECT_FALSE(QFile::exists(temp.path("vtlflash/tp1.tmp.jpg")));
+  // The old folder, moved aside to be removed, is gone too.
+  EXPECT_EQ(QDir(temp.path()).entryList({"vtlflash*"}, QDir::AllEntries | QDir::Hidden),
+            QStringList{"vtlflash"});
 
   // Someone else's folder linked in its place is not emptied.
   const QString other = temp.write("other/keep.txt", "mine");
@@ -313,9 +356,13 @@ TEST_F(PageflipTemplates, PagesRunCoverRightSpreadsLeftRightCoverLeft) {
   const QList<QColor> colours = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, Qt::magenta};
   const QStringList ids = {"c0", "c1", "f0", "f1", "p0", "p1"};
   for (int i = 0; i < ids.size(); ++i) writeTemplate(ids[i], colours[i]);
-  product.Pages = {{.TemplateLeft = "c0", .TemplateRight = "c1"},
-                   {.TemplateLeft = "", .TemplateRight = "f1"},
-                   {.TemplateLeft = "p0", .TemplateRight = "p1"}};
+  const auto pair = [](const char* left, const char* right) {
+    album::SpreadEntry entry;
+    entry.TemplateLeft = QString::fromLatin1(left);
+    entry.TemplateRight = QString::fromLatin1(right);
+    return entry;
+  };
+  product.Pages = {pair("c0", "c1"), pair("", "f1"), pair("p0", "p1")};
   product.PageCount = 3;
   temp.write("vtlflash/stale.jpg", "x");
   platform::Progress progress;

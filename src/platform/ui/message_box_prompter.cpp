@@ -11,6 +11,8 @@ namespace {
 bool onUserInterfaceThread(const QString& what) {
   if (qApp && QThread::currentThread() == qApp->thread()) return true;
   qCritical("refused to show \"%s\" off the user-interface thread", qPrintable(what));
+  // A debug build stops here, where the caller can be seen.
+  Q_ASSERT_X(false, "MessageBoxPrompter", "called off the user-interface thread");
   return false;
 }
 

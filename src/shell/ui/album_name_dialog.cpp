@@ -1,0 +1,126 @@
+#include "shell/ui/album_name_dialog.h"
+
+#include "shell/album_workflow_name.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace vtl::shell::ui {
+namespace {
+
+QString systemFolderBrowser(QWidget* parent, const QString& start) {
+  return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择相册保存位置"), start);
+}
+
+}  // namespace
+
+AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* parent)
+    : QDialog(parent), m_product(product), m_browse(systemFolderBrowser) {
+  setObjectName(QStringLiteral("frmAlbumName"));
+  setWindowTitle(QStringLiteral("相册命名"));
+  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+  m_name = new QLineEdit;
+  m_name->setObjectName(QStringLiteral("txtName"));
+  m_name->setPlaceholderText(QStringLiteral("请输入相册名称"));
+  m_folder = new QLineEdit(QDir::toNativeSeparators(DefaultAlbumsFolder()));
+  m_folder->setObjectName(QStringLiteral("txtFolder"));
+  m_folder->setCursorPosition(0);  // the start of a long path says more than its end
+  m_browseButton = new QPushButton(QStringLiteral("浏览..."));
+  m_browseButton->setObjectName(QStringLiteral("cmdBrowse"));
+  m_browseButton->setAutoDefault(false);
+  const PageRange range = NewAlbumPageRange(product);
+  m_pages = new QSpinBox;
+  m_pages->setObjectName(QStringLiteral("txtPages"));
+  m_pages->setRange(range.fewest, range.most);
+  m_pages->setValue(range.fewest);
+  m_pages->setSuffix(QStringLiteral(" 页"));
+  m_pages->setMinimumWidth(110);
+  m_path = new QLabel;
+  m_path->setObjectName(QStringLiteral("lblPath"));
+  m_path->setWordWrap(true);
+  m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_ok = new QPushButton(QStringLiteral("确定"));
+  m_ok->setObjectName(QStringLiteral("cmdOK"));
+  m_ok->setDefault(true);
+  m_cancel = new QPushButton(QStringLiteral("取消"));
+  m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+  m_cancel->setAutoDefault(false);
+
+  auto* folderRow = new QHBoxLayout;
+  folderRow->addWidget(m_folder, 1);
+  folderRow->addWidget(m_browseButton);
+  auto* form = new QFormLayout;
+  form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+  form->addRow(QStringLiteral("相册名称："), m_name);
+  form->addRow(QStringLiteral("保存位置："), folderRow);
+  form->addRow(QStringLiteral("页数："), m_pages);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(m_ok);
+  buttons->addWidget(m_cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(18, 16, 18, 14);
+  layout->setSpacing(10);
+  layout->addLayout(form);
+  layout->addWidget(m_path);
+  layout->addStretch();
+  layout->addLayout(buttons);
+  setMinimumWidth(540);
+
+  setTabOrder(m_name, m_folder);
+  setTabOrder(m_folder, m_browseButton);
+  setTabOrder(m_browseButton, m_pages);
+  setTabOrder(m_pages, m_ok);
+  setTabOrder(m_ok, m_cancel);
+  m_name->setFocus();
+
+  connect(m_name, &QLineEdit::textChanged, this, &AlbumNameDialog::updatePathLine);
+  connect(m_folder, &QLineEdit::textChanged, this, &AlbumNameDialog::updatePathLine);
+  connect(m_browseButton, &QPushButton::clicked, this, &AlbumNameDialog::browse);
+  connect(m_ok, &QPushButton::clicked, this, &AlbumNameDialog::accept);
+  connect(m_cancel, &QPushButton::clicked, this, &AlbumNameDialog::reject);
+  updatePathLine();
+}
+
+AlbumNameDialog::~AlbumNameDialog() = default;
+
+QString AlbumNameDialog::name() const { return m_name->text(); }
+
+QString AlbumNameDialog::folder() const { return QDir::fromNativeSeparators(m_folder->text()); }
+
+int AlbumNameDialog::pages() const { return m_pages->value(); }
+
+QString AlbumNameDialog::pathLine() const { return m_path->text(); }
+
+void AlbumNameDialog::updatePathLine() {
+  m_path->setText(QDir::toNativeSeparators(AlbumFolderPath(folder(), name())));
+}
+
+void AlbumNameDialog::browse() {
+  const QString chosen = m_browse ? m_browse(this, folder()) : QString();
+  if (chosen.isEmpty()) return;
+  m_folder->setText(QDir::toNativeSeparators(FolderFromBrowser(chosen)));
+  m_folder->setCursorPosition(0);
+}
+
+void AlbumNameDialog::accept() {
+  // The rules tell the user what is wrong; the dialog then stays.
+  std::unique_ptr<NewAlbumFolder> made = ConfirmAlbumName(name(), folder());
+  if (!made) {
+    m_name->setFocus();
+    return;
+  }
+  m_albumFolder = std::move(made);
+  m_photoPrompt = PhotoPrompt(pages(), PhotosForPages(m_product, pages()));
+  QDialog::accept();
+}
+
+}  // namespace vtl::shell::ui

@@ -1,0 +1,72 @@
+#pragma once
+// The album-name dialog `frmAlbumName`: a name box, a folder box with a
+// folder browser, the live line folder + "/" + name, and the page box. OK
+// hands the name and folder to the naming rules (ConfirmAlbumName), which
+// say what is wrong in their own words; the dialog stays open until they
+// give a build folder, then keeps it for the caller.
+#include "album/album_record.h"
+#include "shell/new_album_folder.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+namespace vtl::shell::ui {
+
+class AlbumNameDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The folder browser: the chosen folder, or "" when cancelled. Tests put
+  // their own in place of the system's.
+  using FolderBrowser = std::function<QString(QWidget* parent, const QString& start)>;
+
+  explicit AlbumNameDialog(const album::AlbumRecord& product, QWidget* parent = nullptr);
+  ~AlbumNameDialog() override;
+
+  void setFolderBrowser(FolderBrowser browser) { m_browse = std::move(browser); }
+
+  QString name() const;
+  QString folder() const;
+  int pages() const;
+  // The text under the boxes: where the album will be.
+  QString pathLine() const;
+  // After OK: the build folder of the new album (null before), and the
+  // prompt for the photo selection.
+  std::unique_ptr<NewAlbumFolder> takeAlbumFolder() { return std::move(m_albumFolder); }
+  QString photoPrompt() const { return m_photoPrompt; }
+
+  QLineEdit* nameBox() const { return m_name; }
+  QLineEdit* folderBox() const { return m_folder; }
+  QSpinBox* pageBox() const { return m_pages; }
+  QPushButton* browseButton() const { return m_browseButton; }
+  QPushButton* okButton() const { return m_ok; }
+  QPushButton* cancelButton() const { return m_cancel; }
+
+ public slots:
+  void accept() override;
+
+ private:
+  void browse();
+  void updatePathLine();
+
+  album::AlbumRecord m_product;
+  FolderBrowser m_browse;
+  std::unique_ptr<NewAlbumFolder> m_albumFolder;
+  QString m_photoPrompt;
+  QLineEdit* m_name = nullptr;
+  QLineEdit* m_folder = nullptr;
+  QSpinBox* m_pages = nullptr;
+  QLabel* m_path = nullptr;
+  QPushButton* m_browseButton = nullptr;
+  QPushButton* m_ok = nullptr;
+  QPushButton* m_cancel = nullptr;
+};
+
+}  // namespace vtl::shell::ui

@@ -1,0 +1,19 @@
+#pragma once
+// The program's one look: a light palette, a small style sheet for buttons,
+// boxes and progress bars, and the interface font (Noto Sans CJK when the
+// machine has it, so Chinese texts are drawn from one face at every scale).
+// Every window gets it through the application; nothing else sets colours.
+#include <QString>
+
+class QApplication;
+
+namespace vtl::shell::ui {
+
+// The family the windows use: the first installed Noto Sans CJK face, or the
+// platform's default family when none is installed.
+QString InterfaceFontFamily();
+
+// Applies the style, palette, style sheet and font to the whole program.
+void ApplyAppStyle(QApplication& app);
+
+}  // namespace vtl::shell::ui

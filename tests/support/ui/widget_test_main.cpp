@@ -1,0 +1,19 @@
+// The window tests' main: one QApplication (offscreen unless a platform is
+// given) with the program's look, named as the user-interface thread so a
+// message put to the program's prompter from any other thread fails at once.
+#include "platform/prompter.h"
+#include "shell/ui/app_style.h"
+
+#include <QApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  vtl::shell::ui::ApplyAppStyle(app);
+  vtl::platform::setUserInterfaceThread(QThread::currentThreadId());
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
