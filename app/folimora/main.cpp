@@ -1,7 +1,9 @@
-// folimora: the desktop application. For now it opens one album in the
-// preview window: `folimora --preview ALBUM.alb`. The album is never written;
-// its e-album, screensaver and PDF are made from it through the progress
-// window.
+// folimora: the desktop application. Its start (options, one instance per
+// user, the request of a later start) is shell::RunStartup. For now the
+// program opens one album in the preview window (`folimora --preview
+// ALBUM.alb`), never writing it back (its e-album, screensaver and PDF are
+// made from it through the progress window), and installs a template
+// package; the main window that takes the other requests is not there yet.
 #include "editor/album_open.h"
 #include "editor/album_session.h"
 #include "jobs/flash_preview.h"
@@ -15,6 +17,9 @@
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
 #include "shell/album_workflow_open.h"
+#include "shell/startup.h"
+#include "shell/startup_router.h"
+#include "template/template_package.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -51,12 +56,26 @@ int main(int argc, char** argv) {
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
 
-  const QStringList arguments = app.arguments().mid(1);
-  if (arguments.size() != 2 || arguments[0] != QStringLiteral("--preview")) {
+  shell::StartupRouter router;
+  shell::StartupSettings settings;
+  // The URL scheme and the package type are registered once the main window
+  // can take their requests; until then a click on a link would start a
+  // program that can only end.
+  settings.registerDesktop = false;
+  shell::StartupOutcome start = shell::RunStartup(app.arguments().mid(1), router, settings);
+  if (start.next == shell::StartupOutcome::Next::Exit) return start.exitCode;
+  if (start.next == shell::StartupOutcome::Next::RunFirstInstance) {
+    if (start.request.action == platform::StartupAction::InstallPackage) {
+      QString albumId;
+      int albumSize = -1;
+      // The installer shows its own messages; a missing file is not one.
+      if (templates::InstallTemplatePackage(start.request.text, albumId, albumSize)) return 0;
+    }
     printLine(QString::fromLatin1(kUsage));
     return 2;
   }
-  const QString albumFile = QFileInfo(arguments[1]).absoluteFilePath();
+
+  const QString albumFile = QFileInfo(start.request.text).absoluteFilePath();
   if (!QFileInfo(albumFile).isFile()) {
     printLine(QStringLiteral("folimora: ") + albumFile + QStringLiteral(": no such file"));
     platform::prompter().info(QString::fromUtf8(shell::kMissingAlbumMessage),

@@ -1,0 +1,33 @@
+#include "shell/startup_router.h"
+
+#include "platform/startup_command.h"
+
+#include <cstdio>
+
+namespace vtl::shell {
+
+void StartupRouter::note(int code, const QString& text) {
+  const QString line = QString::number(code) + QLatin1Char(' ') + text;
+  m_unhandled << line;
+  std::fprintf(stderr, "folimora: request not handled yet: %s\n", line.toLocal8Bit().constData());
+}
+
+void StartupRouter::bringToFront() {
+  if (onFront) onFront();
+}
+
+void StartupRouter::download(const QString& rest) { note(platform::kDownloadRequestCode, rest); }
+
+void StartupRouter::uploadFinished(const QString& file) { note(platform::kUploadDoneCode, file); }
+
+void StartupRouter::openAlbum(const QString& rest) {
+  if (onOpenAlbum) onOpenAlbum(rest);
+  else note(platform::kOpenAlbumRequestCode, rest);
+}
+
+void StartupRouter::closeRequested() {
+  if (onClose) onClose();
+  else note(platform::kCloseRequestCode, QString());
+}
+
+}  // namespace vtl::shell
