@@ -12,6 +12,7 @@
 #include "shell/album_workflow_open.h"
 #include "shell/album_workflow_save.h"
 #include "support/album_fixture.h"
+#include "support/app_folder_test.h"
 #include "support/test_folder.h"
 
 #include <QDir>
@@ -24,30 +25,7 @@ namespace {
 
 using test::TestFolder;
 
-class AlbumWorkflowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::setPrompter(&prompter);
-    platform::setAppFolder(app.path());
-    ASSERT_TRUE(platform::ensureAppFolderLayout());
-  }
-  void TearDown() override {
-    platform::setPrompter(nullptr);
-    platform::setAppFolder(QString());
-  }
-  QString albums() const { return DefaultAlbumsFolder(); }
-  // A minimal album file (its document only) at `relative` under My Albums.
-  QString writeAlbumFile(const QString& relative, const QString& name) const {
-    album::AlbumRecord r;
-    r.Name = name;
-    const QString path = albums() + QLatin1Char('/') + relative;
-    EXPECT_TRUE(album::SaveAlbumFileFromParts(path, QString(), album::BuildAlbumInfoXml(r)));
-    return path;
-  }
-
-  TestFolder app;
-  platform::ScriptedPrompter prompter;
-};
+using AlbumWorkflowTest = test::AppFolderTest;
 
 TEST_F(AlbumWorkflowTest, ANameIsRefusedWithTheFirstMessageThatApplies) {
   const QString notice = QString::fromUtf8(kNoticeTitle);

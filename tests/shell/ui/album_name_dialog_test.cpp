@@ -3,6 +3,7 @@
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
+#include "support/app_folder_test.h"
 #include "support/test_folder.h"
 
 #include <QApplication>
@@ -25,26 +26,13 @@ void typeText(QWidget* box, const QString& text) {
   QApplication::sendEvent(box, &typed);
 }
 
-class AlbumNameDialogTest : public ::testing::Test {
+class AlbumNameDialogTest : public test::AppFolderTest {
  protected:
-  void SetUp() override {
-    platform::setPrompter(&prompter);
-    platform::setAppFolder(app.path());
-    ASSERT_TRUE(platform::ensureAppFolderLayout());
-  }
-  void TearDown() override {
-    platform::setPrompter(nullptr);
-    platform::setAppFolder(QString());
-  }
-  QString albums() const { return DefaultAlbumsFolder(); }
-
   void typeName(AlbumNameDialog& dialog, const QString& name) {
     dialog.nameBox()->clear();
     typeText(dialog.nameBox(), name);
   }
 
-  test::TestFolder app;
-  platform::ScriptedPrompter prompter;
   album::AlbumRecord product;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
 #include "support/album_fixture.h"
+#include "support/app_folder_test.h"
 #include "support/test_folder.h"
 
 #include <QApplication>
@@ -24,26 +25,8 @@
 namespace vtl::shell::ui {
 namespace {
 
-class LoadAlbumDialogTest : public ::testing::Test {
+class LoadAlbumDialogTest : public test::AppFolderTest {
  protected:
-  void SetUp() override {
-    platform::setPrompter(&prompter);
-    platform::setAppFolder(app.path());
-    ASSERT_TRUE(platform::ensureAppFolderLayout());
-  }
-  void TearDown() override {
-    platform::setPrompter(nullptr);
-    platform::setAppFolder(QString());
-  }
-  QString albums() const { return DefaultAlbumsFolder(); }
-  // A minimal album file (its document only) at `relative` under My Albums.
-  QString writeAlbumFile(const QString& relative, const QString& name) const {
-    album::AlbumRecord r;
-    r.Name = name;
-    const QString path = albums() + QLatin1Char('/') + relative;
-    EXPECT_TRUE(album::SaveAlbumFileFromParts(path, QString(), album::BuildAlbumInfoXml(r)));
-    return path;
-  }
   static QStringList names(const QTreeWidget* list) {
     QStringList out;
     for (int i = 0; i < list->topLevelItemCount(); ++i) out << list->topLevelItem(i)->text(0);
@@ -55,8 +38,6 @@ class LoadAlbumDialogTest : public ::testing::Test {
     dialog.list()->setCurrentItem(found.first());
   }
 
-  test::TestFolder app;
-  platform::ScriptedPrompter prompter;
   editor::AlbumSession session;
   jobs::JobRunner runner{session, {}};
 };
