@@ -7,6 +7,9 @@
 #include "platform/control_characters.h"
 #include "platform/path_text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vtl::jobs {
 
 QStringList SplitDialogResult(const QString& result, bool* severalFiles) {
@@ -23,6 +26,22 @@ QStringList SplitDialogResult(const QString& result, bool* severalFiles) {
   return paths;
 }
 
+QStringList DroppedPhotoPaths(const QStringList& localPaths) {
+  QStringList paths;
+  for (const QString& path : localPaths) {
+    const QFileInfo info(path);
+    if (!info.isDir()) {
+      paths << path;
+      continue;
+    }
+    const QDir folder(path);
+    const QStringList names = folder.entryList({QStringLiteral("*.jpg")}, QDir::Files,
+                                               QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : names) paths << folder.filePath(name);
+  }
+  return paths;
+}
+
 QString PhotoLoadResult::message() const {
   if (unreadable.isEmpty()) return {};
   return QStringLiteral("以下文件不是可以读取的 JPEG 照片，未加入列表：\n") +
@@ -30,14 +49,15 @@ QString PhotoLoadResult::message() const {
 }
 
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QString& dialogResult,
-                                   platform::Progress& progress) {
+                                   platform::Progress& progress, ThumbnailMaking thumbnails) {
   bool several = false;
   const QStringList paths = SplitDialogResult(dialogResult, &several);
-  return LoadSelectedPhotos(selection, paths, several, progress);
+  return LoadSelectedPhotos(selection, paths, several, progress, thumbnails);
 }
 
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList& paths,
-                                   bool severalFiles, platform::Progress& progress) {
+                                   bool severalFiles, platform::Progress& progress,
+                                   ThumbnailMaking thumbnails) {
   PhotoLoadResult result;
   const int total = int(paths.size());
   // Duplicates are decided up front, in order, so that only new files are
@@ -58,7 +78,7 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList&
   }
 
   PhotoReadOptions options;
-  options.thumbnailBox = selection.thumbnailBox();
+  options.thumbnailBox = thumbnails == ThumbnailMaking::Now ? selection.thumbnailBox() : 0;
   auto show = [&](int number) {
     progress.setCaption(QStringLiteral(" 正在读取照片,请稍候... （按ESC键可以中止）") +
                         QString::number(number) + QLatin1Char('/') + QString::number(total));

@@ -15,6 +15,11 @@ namespace vtl::jobs {
 // `severalFiles` tells which form it was.
 QStringList SplitDialogResult(const QString& result, bool* severalFiles = nullptr);
 
+// Files and folders dropped on the list (local paths, in the order given):
+// a file stays as it is, a folder gives its "*.jpg" files by name. Whatever
+// is not a JPEG photo is refused by the load, with its name.
+QStringList DroppedPhotoPaths(const QStringList& localPaths);
+
 struct PhotoLoadResult {
   int added = 0;
   int duplicates = 0;       // already listed, skipped
@@ -36,12 +41,20 @@ struct PhotoLoadResult {
 // cannot be decoded for their thumbnail, or whose names hold control
 // characters are not listed but named in the result: none could be placed,
 // or shown on one line.
+//
+// With ThumbnailsLater the photos are listed without thumbnails (and a file
+// is not refused for pixels that do not decode): a window lists them at once
+// and fills the thumbnails in as a background loader makes them
+// (PhotoSelection::takeThumbnail).
+enum class ThumbnailMaking { Now, Later };
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QString& dialogResult,
-                                   platform::Progress& progress);
+                                   platform::Progress& progress,
+                                   ThumbnailMaking thumbnails = ThumbnailMaking::Now);
 // The same for paths given one by one (e.g. on a command line); `severalFiles`
 // chooses the date form as the dialog's two forms do.
 PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList& paths,
-                                   bool severalFiles, platform::Progress& progress);
+                                   bool severalFiles, platform::Progress& progress,
+                                   ThumbnailMaking thumbnails = ThumbnailMaking::Now);
 
 // Toolbar button 0: sets the list's thumbnail size to `box` and makes the
 // thumbnails of the listed photos again at that size, turned by each photo's

@@ -76,6 +76,21 @@ bool PhotoSelection::clear(platform::Prompter& prompter) {
   return true;
 }
 
+int PhotoSelection::takeThumbnail(const QString& path, const QImage& picture) {
+  if (picture.isNull()) return -1;
+  for (size_t i = 0; i < m_photos.size(); ++i) {
+    SelectedPhoto& photo = m_photos[i];
+    if (photo.path != path) continue;
+    const QSize fitted = FittedThumbnailSize(picture.size(), m_thumbnailBox);
+    const QImage small = fitted == picture.size()
+                             ? picture
+                             : picture.scaled(fitted, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    photo.thumbnail = editor::RotatePhoto(small, photo.rotation);
+    return int(i);
+  }
+  return -1;
+}
+
 void PhotoSelection::setThumbnail(int index, QImage thumbnail) {
   if (index >= 0 && index < count()) m_photos[size_t(index)].thumbnail = std::move(thumbnail);
 }

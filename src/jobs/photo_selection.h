@@ -61,6 +61,11 @@ class PhotoSelection {
   bool clear(platform::Prompter& prompter);
   // Replaces the thumbnail of the photo at `index` (already turned as shown).
   void setThumbnail(int index, QImage thumbnail);
+  // A picture of the file `path` made in the background: fitted to the
+  // thumbnail size and turned by the photo's rotation, it becomes that
+  // photo's thumbnail. The row it went to, or -1 when the file is no longer
+  // listed or the picture is null.
+  int takeThumbnail(const QString& path, const QImage& picture);
 
   PhotoSortOrder sortOrder() const { return m_order; }
   // Sets the order and sorts the list by it (stable: equal keys keep their order).

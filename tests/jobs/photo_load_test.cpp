@@ -234,3 +234,42 @@ TEST(ApplyThumbnailSize, MakesTheThumbnailsAgainTurnedAsShown) {
   EXPECT_EQ(vtl::test::QuarterLetters(list[1].thumbnail), "GWRB");
   EXPECT_EQ(list[2].thumbnail.size(), QSize(160, 120)) << "file gone: the old thumbnail stays";
 }
+
+TEST(LoadSelectedPhotos, ThumbnailsLaterListsEveryPhotoAtOnceAndTakesThemAsTheyCome) {
+  ThreePhotos photos;
+  PhotoSelection selection;
+  RecordingProgress progress;
+  const PhotoLoadResult result =
+      LoadSelectedPhotos(selection, photos.dialogResult(), progress, ThumbnailMaking::Later);
+  EXPECT_EQ(result.added, 3);
+  ASSERT_EQ(captions(selection), QStringList({"a.jpg", "b.jpg", "c.jpg"}));
+  for (const SelectedPhoto& photo : selection.photos()) {
+    EXPECT_TRUE(photo.thumbnail.isNull()) << photo.caption.toStdString();
+    EXPECT_FALSE(photo.info.isEmpty());
+  }
+
+  selection.rotate({1}, 90);
+  const QImage big = vtl::test::QuarterPicture(QSize(640, 480));
+  EXPECT_EQ(selection.takeThumbnail(photos.b, big), 1);
+  EXPECT_EQ(selection.photos()[1].thumbnail.size(), QSize(120, 160)) << "fitted, then turned";
+  EXPECT_EQ(vtl::test::QuarterLetters(selection.photos()[1].thumbnail), "GWRB");
+  EXPECT_EQ(selection.takeThumbnail(photos.a, QImage()), -1) << "a null picture is no thumbnail";
+  selection.remove({0});
+  EXPECT_EQ(selection.takeThumbnail(photos.a, big), -1) << "removed meanwhile";
+}
+
+TEST(DroppedPhotoPaths, FilesStayFoldersGiveTheirJpegsByName) {
+  ThreePhotos photos;
+  const QString loose = vtl::test::WritePhotoFile(
+      photos.folder.path("other/z.jpg"), {vtl::test::QuarterPicture(QSize(64, 48)), {}, {}});
+  QFile text(photos.folder.path("in/notes.txt"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.close();
+  const QStringList paths = DroppedPhotoPaths({loose, photos.folder.path("in")});
+  ASSERT_EQ(paths.size(), 4);
+  EXPECT_EQ(paths[0], loose);
+  EXPECT_EQ(vtl::platform::FileNameOfPath(paths[1]), "a.jpg");
+  EXPECT_EQ(vtl::platform::FileNameOfPath(paths[3]), "c.jpg");
+  EXPECT_TRUE(DroppedPhotoPaths({photos.folder.path("missing")}).size() == 1)
+      << "a missing path is left for the load to refuse by name";
+}
