@@ -206,6 +206,9 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
 
   sizeGrid();
   refresh();
+  // Room for three rows of four photos at the usual size.
+  const QSize grid = m_list->gridSize();
+  resize(sizeHint().expandedTo(QSize(grid.width() * 4 + 60, grid.height() * 2 + 140)));
   m_list->setFocus();
 }
 

@@ -2,13 +2,15 @@
 // them: run under a virtual X server by scripts/screenshots.
 //   vtl_dialog_screenshots OUT_FOLDER SUFFIX
 // Writes OUT_FOLDER/album-name-SUFFIX.png, load-album-SUFFIX.png,
-// end-SUFFIX.png and job-SUFFIX.png, with a few sample albums in a
+// end-SUFFIX.png, job-SUFFIX.png and select-photos-SUFFIX.png, with a few sample albums in a
 // temporary application folder.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "editor/album_session.h"
 #include "jobs/job_commands.h"
+#include "jobs/job_workers.h"
 #include "jobs/ui/job_window.h"
+#include "jobs/ui/photo_select_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
@@ -125,6 +127,34 @@ int main(int argc, char** argv) {
     ok &= grabTo(window, out + QStringLiteral("/job") + suffix);
     release.release();
     QTest::qWaitFor([&] { return window.hasFinished(); }, 10000);
+  }
+  {
+    // Photos with long Chinese names, one turned, all thumbnails there.
+    QTemporaryDir photos;
+    QStringList paths;
+    const QStringList names = {QStringLiteral("海边日落.jpg"), QStringLiteral("全家福合影留念.jpg"),
+                               QStringLiteral("IMG_2041.jpg"), QStringLiteral("生日蛋糕.jpg"),
+                               QStringLiteral("山顶远眺风景照片.jpg")};
+    const QList<QColor> colours = {QColor(240, 150, 60), QColor(70, 130, 180), QColor(90, 160, 100),
+                                   QColor(220, 120, 160), QColor(120, 100, 200)};
+    for (int i = 0; i < names.size(); ++i) {
+      QImage picture(i == 3 ? QSize(480, 640) : QSize(640, 480), QImage::Format_RGB32);
+      picture.fill(colours[i]);
+      QPainter(&picture).fillRect(picture.rect().adjusted(80, 80, -80, -200), colours[i].lighter(150));
+      paths << photos.path() + QLatin1Char('/') + names[i];
+      picture.save(paths.back(), "JPG", 90);
+    }
+    editor::AlbumSession session;
+    jobs::PhotoSelection selection;
+    jobs::JobRunner runner(session, jobs::StandardJobWorkers(selection));
+    jobs::ui::PhotoSelectWindow window(selection, runner,
+                                       jobs::ui::PhotoSelectWindow::Purpose::CreateAlbum);
+    window.show();
+    window.addPhotos(paths, true);
+    QTest::qWaitFor([&] { return window.pendingThumbnails() == 0; }, 10000);
+    window.list()->item(1)->setSelected(true);
+    window.turnSelected(-90);
+    ok &= grabTo(window, out + QStringLiteral("/select-photos") + suffix);
   }
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;
