@@ -270,7 +270,10 @@ TEST_F(PhotoSelectWindowTest, CreateRunsTheJobThatCopiesThePhotosIntoTheNewAlbum
   EXPECT_EQ(window.lastJobOutcome(), JobOutcome::NotRun) << "the preparation said no";
   EXPECT_TRUE(window.isVisible());
 
-  click(window.createButton());
+  // Enter in the list presses the window's default button, "创建相册".
+  EXPECT_TRUE(window.createButton()->isDefault());
+  window.list()->setFocus();
+  QTest::keyClick(window.list(), Qt::Key_Return);
   EXPECT_EQ(window.lastJobOutcome(), JobOutcome::Done);
   EXPECT_EQ(runner.CurrentJobCommand, QStringLiteral("CREATEALBUM"));
   EXPECT_FALSE(window.isVisible()) << "done: the window closes";
