@@ -147,4 +147,28 @@ bool ApplyThumbnailSize(PhotoSelection& selection, int box, platform::Progress& 
   return applied == count;
 }
 
+bool MakeMissingThumbnails(PhotoSelection& selection, platform::Progress& progress) {
+  std::vector<int> missing;
+  for (int i = 0; i < selection.count(); ++i) {
+    if (selection.photos()[size_t(i)].thumbnail.isNull()) missing.push_back(i);
+  }
+  PhotoReadOptions options;
+  options.thumbnailBox = selection.thumbnailBox();
+  options.exif = false;
+  const int count = int(missing.size());
+  const int applied = RunInListOrder<PhotoFacts>(
+      count,
+      [&](int k, const std::atomic_bool& stop) {
+        return ReadPhotoFacts(selection.photos()[size_t(missing[size_t(k)])].path, options, &stop);
+      },
+      [&](int k, PhotoFacts&& facts) {
+        const int i = missing[size_t(k)];
+        if (facts.thumbnail.isNull()) return;
+        selection.setThumbnail(
+            i, editor::RotatePhoto(facts.thumbnail, selection.photos()[size_t(i)].rotation));
+      },
+      progress);
+  return applied == count;
+}
+
 }  // namespace vtl::jobs

@@ -42,7 +42,7 @@ struct PhotoLoadResult {
 // characters are not listed but named in the result: none could be placed,
 // or shown on one line.
 //
-// With ThumbnailsLater the photos are listed without thumbnails (and a file
+// With ThumbnailMaking::Later the photos are listed without thumbnails (and a file
 // is not refused for pixels that do not decode): a window lists them at once
 // and fills the thumbnails in as a background loader makes them
 // (PhotoSelection::takeThumbnail).
@@ -60,5 +60,11 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList&
 // thumbnails of the listed photos again at that size, turned by each photo's
 // rotation. Cancel keeps those made so far; false then.
 bool ApplyThumbnailSize(PhotoSelection& selection, int box, platform::Progress& progress);
+
+// Makes the thumbnails still missing (listed with ThumbnailMaking::Later,
+// not made yet), turned by each photo's rotation, so that the copy hands
+// every photo to the pool with its picture. Photos whose pixels do not decode
+// stay without one. False when Cancel stopped it.
+bool MakeMissingThumbnails(PhotoSelection& selection, platform::Progress& progress);
 
 }  // namespace vtl::jobs

@@ -258,6 +258,21 @@ TEST(LoadSelectedPhotos, ThumbnailsLaterListsEveryPhotoAtOnceAndTakesThemAsTheyC
   EXPECT_EQ(selection.takeThumbnail(photos.a, big), -1) << "removed meanwhile";
 }
 
+TEST(MakeMissingThumbnails, MakesOnlyTheMissingOnesTurnedAsShown) {
+  ThreePhotos photos;
+  PhotoSelection selection;
+  RecordingProgress progress;
+  LoadSelectedPhotos(selection, photos.dialogResult(), progress, ThumbnailMaking::Later);
+  const QImage given(QSize(7, 5), QImage::Format_RGB32);
+  selection.setThumbnail(0, given);
+  selection.rotate({1}, 90);
+  EXPECT_TRUE(MakeMissingThumbnails(selection, progress));
+  EXPECT_EQ(selection.photos()[0].thumbnail.size(), QSize(7, 5)) << "there already: kept";
+  EXPECT_EQ(selection.photos()[1].thumbnail.size(), QSize(120, 160));
+  EXPECT_EQ(vtl::test::QuarterLetters(selection.photos()[1].thumbnail), "GWRB");
+  EXPECT_EQ(selection.photos()[2].thumbnail.size(), QSize(160, 120));
+}
+
 TEST(DroppedPhotoPaths, FilesStayFoldersGiveTheirJpegsByName) {
   ThreePhotos photos;
   const QString loose = vtl::test::WritePhotoFile(

@@ -8,21 +8,18 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QSlider>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
-
-#include <QSet>
 
 namespace vtl::jobs::ui {
 namespace {
@@ -206,7 +203,7 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
 
   sizeGrid();
   refresh();
-  // Room for three rows of four photos at the usual size.
+  // Room for two rows of four photos at the usual size.
   const QSize grid = m_list->gridSize();
   resize(sizeHint().expandedTo(QSize(grid.width() * 4 + 60, grid.height() * 2 + 140)));
   m_list->setFocus();
@@ -287,8 +284,16 @@ void PhotoSelectWindow::clearAll() {
 }
 
 bool PhotoSelectWindow::runJob(const char* command) {
+  // The job reads the list on its own thread: no thumbnail may land in it
+  // meanwhile, and the pool gets every photo with its picture.
+  m_loader.cancelAll();
+  m_asked.clear();
+  platform::Progress quiet;
+  MakeMissingThumbnails(m_selection, quiet);
   m_runner.CurrentJobCommand = QString::fromLatin1(command);
   m_lastOutcome = JobWindow::Run(m_runner, this, m_facade).outcome;
+  // Still open (the job did not run): show what is there now.
+  if (m_lastOutcome == JobOutcome::Failed || m_lastOutcome == JobOutcome::NotRun) refresh();
   return m_lastOutcome == JobOutcome::Done || m_lastOutcome == JobOutcome::Cancelled;
 }
 
@@ -344,7 +349,6 @@ void PhotoSelectWindow::requestThumbnails() {
 void PhotoSelectWindow::onThumbnail(const QString& path, QSize minSize, const QImage& picture) {
   const int box = m_selection.thumbnailBox();
   if (minSize != QSize(box, box)) return;  // made for a size no longer shown
-  m_asked.remove(path);
   const int row = m_selection.takeThumbnail(path, picture);
   if (row < 0 || row >= m_list->count()) return;
   m_list->item(row)->setIcon(ThumbnailIcon(m_selection.photos()[size_t(row)].thumbnail, box));

@@ -110,7 +110,7 @@ class PhotoSelectWindow : public QDialog {
   JobRunner& m_runner;
   editor::EditorFacade* m_facade;
   canvas::PictureLoader m_loader;
-  QSet<QString> m_asked;  // thumbnails requested and not answered
+  QSet<QString> m_asked;  // photos whose thumbnail was asked for at this size
   std::function<bool()> m_prepare;
   JobOutcome m_lastOutcome = JobOutcome::NotRun;
   PhotoListView* m_list = nullptr;

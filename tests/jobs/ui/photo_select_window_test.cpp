@@ -258,7 +258,12 @@ TEST_F(PhotoSelectWindowTest, CreateRunsTheJobThatCopiesThePhotosIntoTheNewAlbum
   for (auto& page : r.Pages) page.TemplateLeft = page.TemplateRight = QStringLiteral("one");
   session.albumFolder = folder.path("albums/新相册");
 
-  Window window(selection, runner, Window::Purpose::CreateAlbum);
+  // Thumbnails held back: the create makes the missing ones for the pool.
+  QThreadPool pool;
+  pool.setMaxThreadCount(1);
+  QSemaphore hold;
+  pool.start([&] { hold.acquire(); });
+  Window window(selection, runner, Window::Purpose::CreateAlbum, nullptr, nullptr, &pool);
   int prepared = 0;
   window.setAlbumPreparation([&] { return ++prepared > 1; });
   window.show();
@@ -281,6 +286,10 @@ TEST_F(PhotoSelectWindowTest, CreateRunsTheJobThatCopiesThePhotosIntoTheNewAlbum
   const QStringList stored = QDir(session.albumFolder + "/image").entryList(QDir::Files);
   ASSERT_EQ(stored.size(), 2);
   for (const QString& name : stored) EXPECT_EQ(name.indexOf('_'), 32) << name.toStdString();
+  EXPECT_TRUE(thumbnailsThere());
+  EXPECT_EQ(selection.photos()[0].thumbnail.size(), QSize(120, 160)) << "made turned";
+  hold.release();
+  pool.waitForDone();
 }
 
 }  // namespace
