@@ -30,6 +30,10 @@ JobWorkers StandardJobWorkers(PhotoSelection& selection) {
     tell(r.message(), PhotoLoadResult::kMessageTitle);
   };
   w.copySelectedPhotos = [&selection](editor::AlbumSession& s, platform::Progress& progress) {
+    // A window lists photos before their thumbnails are made: the ones still
+    // missing are made here, on the job's thread, so the pool gets every photo
+    // with its picture.
+    if (!MakeMissingThumbnails(selection, progress)) return;
     const PhotoCopyResult r = CopySelectedPhotos(selection, s, progress);
     tell(r.message(), PhotoCopyResult::kMessageTitle);
   };

@@ -284,12 +284,10 @@ void PhotoSelectWindow::clearAll() {
 }
 
 bool PhotoSelectWindow::runJob(const char* command) {
-  // The job reads the list on its own thread: no thumbnail may land in it
-  // meanwhile, and the pool gets every photo with its picture.
+  // The job reads the list on its own thread (and makes the thumbnails still
+  // missing there): no thumbnail may land in it meanwhile.
   m_loader.cancelAll();
   m_asked.clear();
-  platform::Progress quiet;
-  MakeMissingThumbnails(m_selection, quiet);
   m_runner.CurrentJobCommand = QString::fromLatin1(command);
   m_lastOutcome = JobWindow::Run(m_runner, this, m_facade).outcome;
   // Still open (the job did not run): show what is there now.
