@@ -22,6 +22,11 @@ QString ProductPanelCaption(int panel) {
   return album::SizeClassName(panel);
 }
 
+QString ProductItemCaption(const album::AlbumListEntry& entry) {
+  const QString counts = album::CatalogueCaption(entry);
+  return entry.name.isEmpty() ? counts : entry.name + QLatin1Char('\n') + counts;
+}
+
 std::vector<ProductAlbum> ListProductAlbums(int sizeClass, int thumbSide) {
   std::vector<ProductAlbum> out;
   const QDir folder(platform::appPath(QString::fromUtf8(platform::kAlbumTypeFolder)));

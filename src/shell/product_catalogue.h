@@ -38,6 +38,10 @@ struct ProductAlbum {
 // A panel's caption: the size class's name, or the sample page's.
 QString ProductPanelCaption(int panel);
 
+// A list entry's caption: the product's name over the catalogue caption
+// (size name, pages, photos), so products of one class tell apart.
+QString ProductItemCaption(const album::AlbumListEntry& entry);
+
 // Every "*.abm" file (extension in any case) of the application folder's
 // "Data\Album\" whose "AlbumSize" is `sizeClass`, by file name; files whose
 // document cannot be read are left out. Reads and decodes: call it off the

@@ -209,7 +209,7 @@ void ProductWindow::listingFinished() {
   int select = -1;
   for (std::size_t i = 0; i < m_products.size(); ++i) {
     const ProductAlbum& product = m_products[i];
-    auto* item = new QListWidgetItem(album::CatalogueCaption(product.entry), m_list);
+    auto* item = new QListWidgetItem(ProductItemCaption(product.entry), m_list);
     item->setToolTip(product.entry.name);
     if (!product.thumbnail.isNull()) item->setIcon(QIcon(QPixmap::fromImage(product.thumbnail)));
     if (!m_selectAfterListing.isEmpty() &&

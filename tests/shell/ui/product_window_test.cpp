@@ -130,7 +130,7 @@ TEST_F(ProductWindowTest, EachPanelListsItsSizeClass) {
     QStringList expectedCaptions;
     for (const ProductAlbum& p : window.products()) {
       names << p.entry.name;
-      expectedCaptions << album::CatalogueCaption(p.entry);
+      expectedCaptions << ProductItemCaption(p.entry);
       EXPECT_FALSE(p.thumbnail.isNull()) << "the stored thumbnail is shown";
       EXPECT_LE(std::max(p.thumbnail.width(), p.thumbnail.height()), 160);
     }
@@ -138,7 +138,7 @@ TEST_F(ProductWindowTest, EachPanelListsItsSizeClass) {
     EXPECT_EQ(captions(window.list()), expectedCaptions);
     for (int i = 0; i < window.list()->count(); ++i) EXPECT_FALSE(window.list()->item(i)->icon().isNull());
   }
-  EXPECT_TRUE(captions(window.list()).first().startsWith(QStringLiteral("竖册")));
+  EXPECT_TRUE(captions(window.list()).first().startsWith(QStringLiteral("竖一\n竖册")));
   clickTab(window, kServicePanel);
   EXPECT_FALSE(window.list()->isVisible());
   EXPECT_TRUE(prompter.shown().empty());
