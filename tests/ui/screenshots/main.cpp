@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
                                   {QRect(60, 60, 560, 380)});
     ok &= test::WriteTestTemplate(folder.path() + QStringLiteral("/Data/template/two.tpt"), page,
                                   {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)});
-    const QStringList names{QStringLiteral("经典横册 20 页"), QStringLiteral("旅行纪念横册"),
+    const QStringList names{QStringLiteral("经典横册"), QStringLiteral("旅行纪念横册"),
                             QStringLiteral("宝宝成长记录横册")};
     for (int i = 0; i < names.size(); ++i) {
       const QString thumb = folder.path() + QStringLiteral("/thumb.jpg");
