@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QTabBar>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -129,7 +130,10 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   connect(&m_writeWatcher, &QFutureWatcher<Written>::finished, this, &ProductWindow::writeFinished);
   connect(m_view->page(), &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) {
-            if (jobs::ui::IsUnloaded(info.url())) return;
+            if (jobs::ui::IsUnloaded(info.url())) {
+              if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) unloadDone();
+              return;
+            }
             if (info.url() != QUrl::fromLocalFile(ProductPlayerPage())) return;
             if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus) {
               emit playerLoaded(true);
@@ -317,12 +321,33 @@ void ProductWindow::playBook() {
     return;
   }
   m_playerStack->setCurrentWidget(m_view);
+  m_played = true;
+  // The empty page of a stop still on its way would cut the book's load short.
+  if (m_unloading) {
+    m_playWhenUnloaded = true;
+    return;
+  }
   m_view->load(QUrl::fromLocalFile(page));
 }
 
 void ProductWindow::stopMovie() {
-  if (m_view->url().isEmpty() || jobs::ui::IsUnloaded(m_view->url())) return;
+  m_playWhenUnloaded = false;
+  if (m_unloading || !m_played) return;
+  m_unloading = true;
   jobs::ui::UnloadPlayer(m_view);
+  // Should the web engine never report the empty page, the stop counts as done.
+  QTimer::singleShot(2000, this, [this] {
+    if (m_unloading) unloadDone();
+  });
+}
+
+void ProductWindow::unloadDone() {
+  if (!m_unloading) return;
+  m_unloading = false;
+  if (m_playWhenUnloaded) {
+    m_playWhenUnloaded = false;
+    m_view->load(QUrl::fromLocalFile(ProductPlayerPage()));
+  }
 }
 
 void ProductWindow::showStatus(const QString& text) {

@@ -97,6 +97,7 @@ class ProductWindow : public QDialog {
   void writeFinished();
   void playBook();
   void stopMovie();
+  void unloadDone();
   void showStatus(const QString& text);
   void onNext();
   void onInstall();
@@ -135,6 +136,9 @@ class ProductWindow : public QDialog {
   QString m_chosenFile;
   album::AlbumRecord m_chosenRecord;
   bool m_closeWhenIdle = false;
+  bool m_played = false;            // the book was loaded at least once
+  bool m_unloading = false;         // a stop is on its way
+  bool m_playWhenUnloaded = false;  // play the book once it has arrived
 };
 
 }  // namespace vtl::shell::ui
