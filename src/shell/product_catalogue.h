@@ -19,6 +19,8 @@ inline constexpr char kProductWindowTitle[] = "选择相册模版";
 inline constexpr char kServicePanelCaption[] = "在线样册";
 inline constexpr char kServicePageUnavailable[] = "在线样册页面暂时无法使用。";
 inline constexpr char kProcessingProductText[] = "正在处理数据，请稍候...";
+// Shown in the book's place, followed by the file name.
+inline constexpr char kProductUnreadableText[] = "无法读取相册模版：";
 inline constexpr char kChooseProductFirst[] = "请先选择相册模版";
 inline constexpr char kProductNoticeTitle[] = "提示";
 inline constexpr char kChoosePackageTitle[] = "请选择您从网站下载的模版文件";

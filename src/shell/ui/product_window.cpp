@@ -116,6 +116,7 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   setTabOrder(m_nextButton, m_closeButton);
   setTabOrder(m_closeButton, m_installButton);
   setTabOrder(m_installButton, m_deleteButton);
+  setTabOrder(m_deleteButton, m_view);  // the book turns its pages with the arrows too
 
   connect(m_tabs, &QTabBar::currentChanged, this, &ProductWindow::setPanel);
   connect(m_list, &QListWidget::currentRowChanged, this, &ProductWindow::selectionChanged);
@@ -190,6 +191,7 @@ void ProductWindow::setPanel(int panel) {
 }
 
 void ProductWindow::startListing() {
+  m_listing = true;
   if (m_listWatcher.isRunning()) {
     m_relistWhenDone = true;
     return;
@@ -207,6 +209,7 @@ void ProductWindow::listingFinished() {
     if (m_panel != kServicePanel) startListing();
     return;
   }
+  m_listing = false;
   m_products = std::move(products);
   const QSignalBlocker blocker(m_list);
   m_list->clear();
@@ -293,13 +296,18 @@ void ProductWindow::writeFinished() {
     startWrite(m_pendingFile);
     return;
   }
-  // The panel changed or the selection went while writing: nothing to play.
+  // The panel changed or the selection went while writing: the product now
+  // selected, if any, gets its own book.
   const int row = selectedRow();
-  if (row < 0 || m_products[row].path != m_writingFile) return;
+  if (row < 0) return;
+  if (m_products[row].path != m_writingFile || written.outcome.cancelled) {
+    startWrite(m_products[row].path);
+    return;
+  }
   platform::tell(written.messages);
   m_outcome = written.outcome;
   if (!written.read) {
-    showStatus(QStringLiteral("无法读取相册模版：") + QFileInfo(m_writingFile).fileName());
+    showStatus(QString::fromUtf8(kProductUnreadableText) + QFileInfo(m_writingFile).fileName());
     return;
   }
   m_currentAlbumName = written.record.Name;

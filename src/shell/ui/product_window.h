@@ -51,7 +51,7 @@ class ProductWindow : public QDialog {
   // The products the list shows, in its order.
   const std::vector<ProductAlbum>& products() const { return m_products; }
   // A panel's list is being read / a template set is being written.
-  bool isListing() const { return m_listWatcher.isRunning(); }
+  bool isListing() const { return m_listing; }
   bool isWriting() const { return m_writeWatcher.isRunning(); }
   // After next: the chosen product's file and record.
   const QString& chosenProductFile() const { return m_chosenFile; }
@@ -122,6 +122,7 @@ class ProductWindow : public QDialog {
   QFutureWatcher<std::vector<ProductAlbum>> m_listWatcher;
   int m_listingPanel = -1;
   bool m_relistWhenDone = false;
+  bool m_listing = false;  // until the list of the panel shown is in place
   QString m_selectAfterListing;  // "AlbumID" of a product just installed
 
   QString m_currentAlbumName;

@@ -17,6 +17,7 @@
 #include "template/template_package_writer.h"
 #include "ui/player_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QWebEngineView>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
@@ -99,7 +101,8 @@ class ProductWindowTest : public test::AppFolderTest {
   static void play(ProductWindow& window, int row) {
     QSignalSpy loaded(&window, &ProductWindow::playerLoaded);
     clickItem(window, row);
-    ASSERT_TRUE(loaded.wait(30000));
+    ASSERT_TRUE(loaded.wait(30000)) << window.list()->currentRow() << " " << window.statusText().toStdString()
+                                    << " " << window.isWriting() << " " << window.view()->url().toString().toStdString();
     ASSERT_TRUE(loaded.first().first().toBool());
   }
 };
@@ -208,10 +211,25 @@ TEST_F(ProductWindowTest, NextWithoutAProductNoticesThenReturnsTheChosenOne) {
   EXPECT_TRUE(prompter.shown().empty());
 }
 
-TEST_F(ProductWindowTest, EscClosesWithoutAProduct) {
+TEST_F(ProductWindowTest, TheKeyboardReachesEveryPartAndEscClosesWithoutAProduct) {
   writeProduct("10", "横一", 0);
   ProductWindow window(0);
   window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  waitListed(window);
+  window.tabs()->setFocus();
+  for (QWidget* next : std::vector<QWidget*>{window.list(), window.nextButton(),
+                                             window.findChild<QPushButton*>("CommandClose"),
+                                             window.installButton(), window.deleteButton()}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+  }
+  // The arrows on the tabs change the panel.
+  window.tabs()->setFocus();
+  QTest::keyClick(window.tabs(), Qt::Key_Right);
+  EXPECT_EQ(window.panel(), 1);
+  QTest::keyClick(window.tabs(), Qt::Key_Left);
+  EXPECT_EQ(window.panel(), 0);
   waitListed(window);
   play(window, 0);
   QTest::keyClick(&window, Qt::Key_Escape);
