@@ -2,6 +2,7 @@
 // given) with the program's look, named as the user-interface thread so a
 // message put to the program's prompter from any other thread fails at once.
 #include "platform/prompter.h"
+#include "platform/web_engine_process.h"
 #include "shell/ui/app_style.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Some windows host a web view (the product window's book).
+  vtl::platform::PrepareWebEngineProcess();
   QApplication app(argc, argv);
   vtl::shell::ui::ApplyAppStyle(app);
   vtl::platform::setUserInterfaceThread(QThread::currentThreadId());

@@ -1,20 +1,31 @@
 // Takes screenshots of the preview window and of the e-album player, as a user
 // sees them: run under a virtual X server by scripts/screenshots.
 //   vtl_screenshots OUT_FOLDER SUFFIX [ALBUM.alb]
-// Writes OUT_FOLDER/preview-busy-SUFFIX.png, preview-SUFFIX.png and
-// viewer-SUFFIX.png. Without an album file it draws a small colourful one.
+// Writes OUT_FOLDER/preview-busy-SUFFIX.png, preview-SUFFIX.png,
+// viewer-SUFFIX.png and product-SUFFIX.png (the product window on a small
+// catalogue in a temporary application folder). Without an album file it
+// draws a small colourful one.
+#include "album/album_file.h"
+#include "album/album_info_xml.h"
 #include "album/page_file_container.h"
 #include "canvas/layer_stream.h"
 #include "canvas/layered_image.h"
 #include "editor/album_open.h"
 #include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/player_window.h"
+#include "platform/app_folders.h"
+#include "platform/prompter.h"
 #include "platform/web_engine_process.h"
+#include "shell/ui/app_style.h"
+#include "shell/ui/product_window.h"
 #include "support/album_fixture.h"
 #include "ui/player_fixture.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -124,6 +135,56 @@ int main(int argc, char** argv) {
     window.play(QUrl::fromLocalFile(album + QStringLiteral("/index.html")));
     test::WaitForPlayerPages(window.view());
     ok &= grabTo(window, out + QStringLiteral("/viewer-") + suffix + QStringLiteral(".png"));
+  }
+  {
+    // The product window, as the program styles it, on a catalogue of its own.
+    shell::ui::ApplyAppStyle(app);
+    platform::setUserInterfaceThread(QThread::currentThreadId());
+    QTemporaryDir folder;
+    platform::setAppFolder(folder.path());
+    platform::ensureAppFolderLayout();
+    platform::ScriptedPrompter prompter;
+    platform::setPrompter(&prompter);
+    ok &= test::CopyPlayerFace(QStringLiteral("Flip.html"), folder.path() + QStringLiteral("/Data/flash"),
+                               QStringLiteral("Flip.html"));
+    const QSize page(681, 500);
+    ok &= test::WriteTestTemplate(folder.path() + QStringLiteral("/Data/template/one.tpt"), page,
+                                  {QRect(60, 60, 560, 380)});
+    ok &= test::WriteTestTemplate(folder.path() + QStringLiteral("/Data/template/two.tpt"), page,
+                                  {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)});
+    const QStringList names{QStringLiteral("经典横册"), QStringLiteral("旅行纪念横册"),
+                            QStringLiteral("宝宝成长记录横册")};
+    for (int i = 0; i < names.size(); ++i) {
+      const QString thumb = folder.path() + QStringLiteral("/thumb.jpg");
+      ok &= test::WriteJpeg(thumb, spreadPicture(i + 1, {320, 118}));
+      album::AlbumRecord product;
+      product.Name = names[i];
+      product.Size = 0;
+      product.PageCount = 3 + i;
+      product.Pages.resize(product.PageCount);
+      for (album::SpreadEntry& spread : product.Pages) {
+        spread.TemplateLeft = QStringLiteral("two");
+        spread.TemplateRight = QStringLiteral("one");
+      }
+      ok &= album::SaveAlbumFileFromParts(
+          folder.path() + QStringLiteral("/Data/Album/%1.abm").arg(100 + i), thumb,
+          album::BuildAlbumInfoXml(product));
+    }
+    shell::ui::ProductWindow window(0);
+    QSignalSpy listed(&window, &shell::ui::ProductWindow::listed);
+    QSignalSpy loaded(&window, &shell::ui::ProductWindow::playerLoaded);
+    window.show();
+    if (listed.wait(10000) && window.list()->count() > 0) {
+      window.list()->setCurrentRow(0);
+      if (loaded.wait(60000)) test::WaitForPlayerPages(window.view());
+    } else {
+      std::fprintf(stderr, "vtl_screenshots: the product list stayed empty\n");
+      ok = false;
+    }
+    ok &= grabTo(window, out + QStringLiteral("/product-") + suffix + QStringLiteral(".png"));
+    window.setPanel(shell::kServicePanel);
+    ok &= grabTo(window, out + QStringLiteral("/product-service-") + suffix + QStringLiteral(".png"));
+    platform::setPrompter(nullptr);
   }
   return ok ? 0 : 1;
 }
