@@ -9,6 +9,7 @@
 #include "jobs/pdf_writer.h"
 #include "jobs/spread_export.h"
 #include "support/album_fixture.h"
+#include "support/cancel_after.h"
 #include "support/write_fault.h"
 
 #include <QBuffer>
@@ -28,16 +29,7 @@ namespace vtl::jobs {
 namespace {
 
 using test::AlbumFixture;
-
-class CancelAfter : public platform::Progress {
- public:
-  explicit CancelAfter(int allowed) : m_allowed(allowed) {}
-  bool cancelRequested() const override { return m_asked++ >= m_allowed; }
-
- private:
-  int m_allowed;
-  mutable int m_asked = 0;
-};
+using test::CancelAfter;
 
 // Runs a poppler tool; its stdout, or fails the test.
 QByteArray poppler(const QString& tool, const QStringList& args) {

@@ -2,6 +2,7 @@
 
 #include "editor/spreads.h"
 #include "support/album_fixture.h"
+#include "support/cancel_after.h"
 #include "support/write_fault.h"
 
 #include <QDir>
@@ -13,17 +14,7 @@ namespace vtl::jobs {
 namespace {
 
 using test::AlbumFixture;
-
-// Asks to cancel once `allowed` spreads have been started.
-class CancelAfter : public platform::Progress {
- public:
-  explicit CancelAfter(int allowed) : m_allowed(allowed) {}
-  bool cancelRequested() const override { return m_asked++ >= m_allowed; }
-
- private:
-  int m_allowed;
-  mutable int m_asked = 0;
-};
+using test::CancelAfter;
 
 QString outFolder(const AlbumFixture& album) {
   const QString dir = album.folder.path(QStringLiteral("out"));

@@ -143,4 +143,27 @@ bool WriteTestTemplate(const QString& path, QSize pageSize, const QList<QRect>& 
                                       stream);
 }
 
+bool DescribeNewTestAlbum(editor::AlbumSession& s, const QString& appFolder,
+                          const QString& albumFolder, int spreads) {
+  const QString templates = appFolder + QStringLiteral("/Data/template");
+  if (!QDir().mkpath(templates) ||
+      !WriteTestTemplate(templates + QStringLiteral("/one.tpt"), QSize(681, 500),
+                         {QRect(50, 50, 300, 200)})) {
+    return false;
+  }
+  album::AlbumRecord& r = s.record;
+  r.Name = QStringLiteral("新相册");
+  r.Width = 681;
+  r.Height = 500;
+  r.RealPixelWidth = 3010;
+  r.RealPixelHeight = 2210;
+  r.MinPage = 2;
+  r.MaxPage = 30;
+  r.PageCount = spreads;
+  r.Pages.resize(spreads);
+  for (auto& page : r.Pages) page.TemplateLeft = page.TemplateRight = QStringLiteral("one");
+  s.albumFolder = albumFolder;
+  return true;
+}
+
 }  // namespace vtl::test

@@ -79,4 +79,11 @@ int AddTestFrame(canvas::LayeredImage& image, QRect box, int side, const QString
 // False on failure.
 bool WriteTestTemplate(const QString& path, QSize pageSize, const QList<QRect>& frames);
 
+// A new album to be built by CREATEALBUM: the application folder's template
+// "one" (one photo frame on a 681 x 500 page) is written, and `s` describes
+// "新相册" of a landscape product (3010 x 2210 print pixels, 2 to 30 spreads)
+// with `spreads` spreads of "one" on both sides, in `albumFolder`.
+bool DescribeNewTestAlbum(editor::AlbumSession& s, const QString& appFolder,
+                          const QString& albumFolder, int spreads);
+
 }  // namespace vtl::test

@@ -27,17 +27,6 @@ using vtl::test::TestFolder;
 
 namespace {
 
-int pageDataCount(const QString& xmlPath) {
-  QFile file(xmlPath);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  QXmlStreamReader xml(&file);
-  int count = 0;
-  while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("PageData")) ++count;
-  }
-  return xml.hasError() ? -1 : count;
-}
-
 QPushButton* button(PageflipPreviewWindow& window, const char* name) {
   return window.findChild<QPushButton*>(QString::fromLatin1(name));
 }
@@ -91,7 +80,7 @@ TEST_F(PreviewWindowTest, CountsWhileWritingThenPlaysEveryPage) {
   ASSERT_TRUE(window.outcome().ok) << window.outcome().error.toStdString();
 
   const QString xml = app.path(QStringLiteral("Data/flash/photo/pagedata.xml"));
-  const int written = pageDataCount(xml);
+  const int written = test::PageDataCount(xml);
   EXPECT_EQ(written, window.outcome().pageCount);
   EXPECT_EQ(written, 2 * 4);  // the cover twice and two pages of every other spread
   EXPECT_EQ(test::WaitForPlayerPages(window.view()), written);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -96,6 +97,20 @@ int WaitForPlayerPages(QWebEngineView* view, int timeoutMs) {
       },
       timeoutMs);
   return pages;
+}
+
+int PageDataCount(const QString& xmlPath) {
+  QFile file(xmlPath);
+  if (!file.open(QIODevice::ReadOnly)) return -1;
+  QXmlStreamReader xml(&file);
+  int count = 0;
+  while (!xml.atEnd()) {
+    if (xml.readNext() == QXmlStreamReader::StartElement &&
+        xml.name() == QLatin1String("PageData")) {
+      ++count;
+    }
+  }
+  return xml.hasError() ? -1 : count;
 }
 
 }  // namespace vtl::test

@@ -23,6 +23,9 @@ bool CopyPlayerFace(const QString& face, const QString& folder, const QString& a
 // per picture, each written as `dataFolder`/pN.jpg with a relative "PageFile".
 bool WriteBookData(const QString& folder, const QString& dataFolder, const QList<QImage>& pages);
 
+// The "PageData" elements of a pagedata.xml; -1 when it cannot be read.
+int PageDataCount(const QString& xmlPath);
+
 // An MPEG-1 layer III stream of silence, `seconds` long (about).
 QByteArray SilentMp3(int seconds);
 

@@ -6,6 +6,7 @@
 #include "jobs/music_selection.h"
 #include "jobs/shared_job_progress.h"
 #include "jobs/ui/player_view.h"
+#include "shell/ui/app_style.h"
 #include "platform/prompter.h"
 
 #include <QFileInfo>
@@ -27,20 +28,6 @@
 #include <QtConcurrent>
 
 namespace vtl::jobs::ui {
-namespace {
-
-QPushButton* newButton(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  // Enter belongs to the book (and to whichever button has the focus), not to
-  // a default button.
-  button->setAutoDefault(false);
-  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 32);
-  return button;
-}
-
-}  // namespace
-
 PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session, QWidget* parent)
     : QDialog(parent), m_session(session) {
   setObjectName(QStringLiteral("frmflash"));
@@ -74,10 +61,10 @@ PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session
   m_view->setObjectName(QStringLiteral("ShockwaveFlash1"));
   m_stack->addWidget(m_view);
 
-  m_eAlbumButton = newButton(kEAlbumCaption, "Command3", this);
-  m_screensaverButton = newButton(kScreensaverCaption, "Command4", this);
-  m_pdfButton = newButton(kPdfCaption, "CommandPdf", this);
-  m_closeButton = newButton(kCloseCaption, "Command1", this);
+  m_eAlbumButton = shell::ui::NewWindowButton(kEAlbumCaption, "Command3", this);
+  m_screensaverButton = shell::ui::NewWindowButton(kScreensaverCaption, "Command4", this);
+  m_pdfButton = shell::ui::NewWindowButton(kPdfCaption, "CommandPdf", this);
+  m_closeButton = shell::ui::NewWindowButton(kCloseCaption, "Command1", this);
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_eAlbumButton);

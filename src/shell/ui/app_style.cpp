@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QPushButton>
 #include <QStyleFactory>
 
 namespace vtl::shell::ui {
@@ -80,6 +81,14 @@ void ApplyAppStyle(QApplication& app) {
   font.setPointSize(10);
   app.setFont(font);
   app.setStyleSheet(QString::fromLatin1(kStyleSheet));
+}
+
+QPushButton* NewWindowButton(const char* caption, const char* name, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 32);
+  return button;
 }
 
 }  // namespace vtl::shell::ui

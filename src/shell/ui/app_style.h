@@ -6,6 +6,8 @@
 #include <QString>
 
 class QApplication;
+class QPushButton;
+class QWidget;
 
 namespace vtl::shell::ui {
 
@@ -15,5 +17,10 @@ QString InterfaceFontFamily();
 
 // Applies the style, palette, style sheet and font to the whole program.
 void ApplyAppStyle(QApplication& app);
+
+// A window button named `name` (so tests find it) that never becomes the
+// default (Enter belongs to the list or book, and to the focused button) and
+// is wide enough for its Chinese caption at any scale.
+QPushButton* NewWindowButton(const char* caption, const char* name, QWidget* parent);
 
 }  // namespace vtl::shell::ui

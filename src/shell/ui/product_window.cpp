@@ -1,5 +1,7 @@
 #include "shell/ui/product_window.h"
 
+#include "shell/ui/app_style.h"
+
 #include "jobs/flash_preview.h"
 #include "jobs/shared_job_progress.h"
 #include "jobs/ui/player_view.h"
@@ -30,13 +32,6 @@ namespace {
 
 constexpr int kThumbSide = 160;
 
-QPushButton* newButton(const char* caption, const char* name, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
-  button->setObjectName(QString::fromLatin1(name));
-  button->setAutoDefault(false);
-  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 32);
-  return button;
-}
 
 }  // namespace
 
@@ -95,10 +90,10 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   static_cast<QLabel*>(m_servicePage)->setWordWrap(true);
   m_panels->addWidget(m_servicePage);
 
-  m_installButton = newButton(kInstallPackageCaption, "Command3", this);
-  m_deleteButton = newButton(kDeleteProductCaption, "ButtonDelete", this);
-  m_nextButton = newButton(kNextCaption, "Command1", this);
-  m_closeButton = newButton(kCloseProductCaption, "CommandClose", this);
+  m_installButton = NewWindowButton(kInstallPackageCaption, "Command3", this);
+  m_deleteButton = NewWindowButton(kDeleteProductCaption, "ButtonDelete", this);
+  m_nextButton = NewWindowButton(kNextCaption, "Command1", this);
+  m_closeButton = NewWindowButton(kCloseProductCaption, "CommandClose", this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(m_installButton);
   buttons->addWidget(m_deleteButton);

@@ -40,22 +40,7 @@ class JobWindowTest : public ::testing::Test {
   void SetUp() override {
     platform::setPrompter(&prompter);
     platform::setAppFolder(folder.path("app"));
-    const QString templates = folder.path("app/Data/template");
-    ASSERT_TRUE(QDir().mkpath(templates));
-    ASSERT_TRUE(test::WriteTestTemplate(templates + "/one.tpt", QSize(681, 500),
-                                        {QRect(50, 50, 300, 200)}));
-    album::AlbumRecord& r = s.record;
-    r.Name = QStringLiteral("新相册");
-    r.Width = 681;
-    r.Height = 500;
-    r.RealPixelWidth = 3010;
-    r.RealPixelHeight = 2210;
-    r.MinPage = 2;
-    r.MaxPage = 30;
-    r.PageCount = 5;
-    r.Pages.resize(5);
-    for (auto& page : r.Pages) page.TemplateLeft = page.TemplateRight = QStringLiteral("one");
-    s.albumFolder = folder.path("albums/新相册");
+    ASSERT_TRUE(test::DescribeNewTestAlbum(s, folder.path("app"), folder.path("albums/新相册"), 5));
   }
   void TearDown() override {
     release.release(100);

@@ -241,22 +241,8 @@ TEST_F(PhotoSelectWindowTest, EscWhileLoadingKeepsThePhotosListedSoFar) {
 }
 
 TEST_F(PhotoSelectWindowTest, CreateRunsTheJobThatCopiesThePhotosIntoTheNewAlbum) {
-  const QString templates = folder.path("app/Data/template");
-  ASSERT_TRUE(QDir().mkpath(templates));
-  ASSERT_TRUE(test::WriteTestTemplate(templates + "/one.tpt", QSize(681, 500),
-                                      {QRect(50, 50, 300, 200)}));
-  album::AlbumRecord& r = session.record;
-  r.Name = QStringLiteral("新相册");
-  r.Width = 681;
-  r.Height = 500;
-  r.RealPixelWidth = 3010;
-  r.RealPixelHeight = 2210;
-  r.MinPage = 2;
-  r.MaxPage = 30;
-  r.PageCount = 2;
-  r.Pages.resize(2);
-  for (auto& page : r.Pages) page.TemplateLeft = page.TemplateRight = QStringLiteral("one");
-  session.albumFolder = folder.path("albums/新相册");
+  ASSERT_TRUE(
+      test::DescribeNewTestAlbum(session, folder.path("app"), folder.path("albums/新相册"), 2));
 
   // Thumbnails held back: the create makes the missing ones for the pool.
   QThreadPool pool;

@@ -35,17 +35,6 @@
 namespace vtl::shell::ui {
 namespace {
 
-int pageDataCount(const QString& xmlPath) {
-  QFile file(xmlPath);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  QXmlStreamReader xml(&file);
-  int count = 0;
-  while (!xml.atEnd()) {
-    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("PageData")) ++count;
-  }
-  return xml.hasError() ? -1 : count;
-}
-
 QStringList captions(const QListWidget* list) {
   QStringList out;
   for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
@@ -165,7 +154,7 @@ TEST_F(ProductWindowTest, SelectingAProductPlaysItsTemplateSet) {
   ASSERT_TRUE(loaded.first().first().toBool());
   ASSERT_TRUE(window.outcome().ok) << window.outcome().error.toStdString();
   EXPECT_EQ(window.currentAlbumName(), QStringLiteral("横一"));
-  const int written = pageDataCount(jobs::PreviewDataFile());
+  const int written = test::PageDataCount(jobs::PreviewDataFile());
   EXPECT_GT(written, 0);
   EXPECT_EQ(written, window.outcome().pageCount);
   EXPECT_EQ(test::WaitForPlayerPages(window.view()), written);
@@ -178,7 +167,7 @@ TEST_F(ProductWindowTest, SelectingAProductPlaysItsTemplateSet) {
   EXPECT_EQ(window.list()->currentRow(), 1);
   ASSERT_TRUE(loaded.wait(30000));
   EXPECT_EQ(window.currentAlbumName(), QStringLiteral("横二"));
-  const int second = pageDataCount(jobs::PreviewDataFile());
+  const int second = test::PageDataCount(jobs::PreviewDataFile());
   EXPECT_LT(second, first);
   EXPECT_EQ(test::WaitForPlayerPages(window.view()), second);
   EXPECT_TRUE(prompter.shown().empty());
