@@ -121,11 +121,9 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
     m_tools << button;
     return action;
   };
+  // The slider (index 4) stands beside the button that applies it; the
+  // button indices keep their order all the same.
   QAction* apply = addTool(QStringLiteral("缩略图大小"), QStringLiteral("按滑块重新生成缩略图"));
-  QAction* remove = addTool(QStringLiteral("删除"), QStringLiteral("从列表中删除所选照片 (Delete)"));
-  // -90 in the canvas's sense is a clockwise turn.
-  QAction* clockwise = addTool(QStringLiteral("向右转"), QStringLiteral("所选照片顺时针旋转 90 度"));
-  QAction* counter = addTool(QStringLiteral("向左转"), QStringLiteral("所选照片逆时针旋转 90 度"));
   m_size = new QSlider(Qt::Horizontal, this);
   m_size->setRange(80, 320);
   m_size->setSingleStep(20);
@@ -134,7 +132,13 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
   m_size->setToolTip(QStringLiteral("缩略图大小"));
   m_size->setMaximumWidth(160);
   tools->addWidget(m_size);
+  tools->addSeparator();
+  QAction* remove = addTool(QStringLiteral("删除"), QStringLiteral("从列表中删除所选照片 (Delete)"));
+  // -90 in the canvas's sense is a clockwise turn.
+  QAction* clockwise = addTool(QStringLiteral("向右转"), QStringLiteral("所选照片顺时针旋转 90 度"));
+  QAction* counter = addTool(QStringLiteral("向左转"), QStringLiteral("所选照片逆时针旋转 90 度"));
   m_tools << nullptr;  // index 4: the slider
+  tools->addSeparator();
   QAction* clear = addTool(QStringLiteral("清空"), QStringLiteral("清空所有已选择的照片"));
 
   m_sort = new QComboBox(this);
