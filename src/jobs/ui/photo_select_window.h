@@ -70,6 +70,10 @@ class PhotoSelectWindow : public QDialog {
   // album name); false stops the create.
   void setAlbumPreparation(std::function<bool()> prepare) { m_prepare = std::move(prepare); }
 
+  // The line over the list: how many photos the chosen product needs.
+  void setPrompt(const QString& text);
+  QLabel* promptLabel() const { return m_prompt; }
+
   // Lists `paths` through the loading window, as the file dialog does.
   void addPhotos(const QStringList& paths, bool severalFiles);
 
@@ -114,6 +118,7 @@ class PhotoSelectWindow : public QDialog {
   std::function<bool()> m_prepare;
   JobOutcome m_lastOutcome = JobOutcome::NotRun;
   PhotoListView* m_list = nullptr;
+  QLabel* m_prompt = nullptr;
   QLabel* m_status = nullptr;
   QComboBox* m_sort = nullptr;
   QSlider* m_size = nullptr;
