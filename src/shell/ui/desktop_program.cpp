@@ -4,6 +4,7 @@
 #include "shell/program_settings.h"
 #include "shell/startup_router.h"
 #include "shell/ui/main_window.h"
+#include "shell/ui/quit_when_shown.h"
 #include "template/template_package.h"
 
 #include <QApplication>
@@ -49,8 +50,10 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   QObject::connect(&window, &MainWindow::exited, qApp, &QCoreApplication::quit);
 
   window.show();
-  const platform::StartupRequest request = start.request;
-  QTimer::singleShot(0, &window, [&window, &router, request] { Dispatch(window, router, request); });
+  if (!QuitWhenShown(window)) {
+    const platform::StartupRequest request = start.request;
+    QTimer::singleShot(0, &window, [&window, &router, request] { Dispatch(window, router, request); });
+  }
   const int code = QApplication::exec();
   router.onFront = nullptr;
   router.onOpenAlbum = nullptr;
