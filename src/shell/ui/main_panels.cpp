@@ -7,11 +7,13 @@
 #include "editor/models/photo_pool_model.h"
 #include "editor/template_set.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -21,6 +23,7 @@ namespace {
 constexpr int kProductIconSide = 150;
 constexpr int kTemplateIconSide = 120;
 constexpr int kPreviewSide = 1600;
+constexpr int kStripPictureSide = 150;
 
 QImage decodeWithin(const QByteArray& bytes, int side) {
   QImage image = QImage::fromData(bytes);
@@ -86,6 +89,7 @@ QStringList StartPage::productFiles() const {
 }
 
 void StartPage::reload() {
+  m_listing = true;
   if (m_watcher.isRunning()) {
     m_again = true;
     return;
@@ -116,6 +120,7 @@ void StartPage::showListed() {
     item->setToolTip(ProductItemCaption(product.entry));
   }
   m_empty->setVisible(products.empty());
+  m_listing = false;
   emit listed();
 }
 
@@ -160,8 +165,9 @@ void TemplateSetPanel::showRead() {
   }
   const Set set = m_watcher.result();
   m_list->clear();
-  m_heading->setText(set.heading.isEmpty() ? QStringLiteral("无法读取相册模版：") + m_file
-                                           : set.heading);
+  m_heading->setText(set.heading.isEmpty()
+                         ? QStringLiteral("无法读取相册模版：") + QFileInfo(m_file).fileName()
+                         : set.heading);
   for (const Item& item : set.items) {
     auto* row = new QListWidgetItem(item.caption, m_list);
     if (!item.preview.isNull()) row->setIcon(QIcon(QPixmap::fromImage(item.preview)));
@@ -171,14 +177,36 @@ void TemplateSetPanel::showRead() {
 
 // --- page strip -------------------------------------------------------------
 
+QVariant StripPictures::data(const QModelIndex& index, int role) const {
+  if (role == Qt::DecorationRole && index.isValid() &&
+      index.row() < static_cast<int>(m_pictures.size()) && !m_pictures[index.row()].isNull())
+    return m_pictures[index.row()];
+  return QIdentityProxyModel::data(index, role);
+}
+
+void StripPictures::setPictures(const std::vector<QImage>& pictures) {
+  m_pictures.clear();
+  for (const QImage& picture : pictures) m_pictures.push_back(QIcon(QPixmap::fromImage(picture)));
+  if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
 StripPanel::StripPanel(editor::EditorFacade& facade, editor::PageStripModel& model, QWidget* parent)
     : QWidget(parent), m_facade(facade), m_model(model) {
   setObjectName(QStringLiteral("frmAlbum"));
+  m_pictures.setSourceModel(&model);
   m_view = new QListView(this);
-  m_view->setModel(&model);
+  m_view->setModel(&m_pictures);
+  // Icon mode first: it turns wrapping on, and the strip is one row.
+  m_view->setViewMode(QListView::IconMode);
   m_view->setFlow(QListView::LeftToRight);
   m_view->setWrapping(false);
-  m_view->setSpacing(6);
+  m_view->setMovement(QListView::Static);
+  m_view->setIconSize(QSize(kStripPictureSide, kStripPictureSide * 3 / 4));
+  const QSize grid(kStripPictureSide + 20,
+                   kStripPictureSide * 3 / 4 + 2 * m_view->fontMetrics().lineSpacing() + 12);
+  m_view->setGridSize(grid);
+  m_view->setMinimumHeight(grid.height() + m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+  m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_view->setSelectionMode(QAbstractItemView::SingleSelection);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
@@ -189,6 +217,44 @@ StripPanel::StripPanel(editor::EditorFacade& facade, editor::PageStripModel& mod
           [this](const QModelIndex& index) { m_facade.selectSpread(index.row()); });
   connect(&model, &QAbstractItemModel::dataChanged, this, &StripPanel::followCurrent);
   connect(&model, &QAbstractItemModel::modelReset, this, &StripPanel::followCurrent);
+  connect(&model, &QAbstractItemModel::modelReset, this, &StripPanel::decodePreviews);
+  connect(&model, &QAbstractItemModel::rowsInserted, this, &StripPanel::decodePreviews);
+  connect(&model, &QAbstractItemModel::rowsRemoved, this, &StripPanel::decodePreviews);
+  connect(&model, &QAbstractItemModel::rowsMoved, this, &StripPanel::decodePreviews);
+  connect(&model, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(editor::PageStripModel::PreviewRole)) decodePreviews();
+          });
+  connect(&m_watcher, &QFutureWatcher<std::vector<QImage>>::finished, this, [this] {
+    if (m_again) {
+      m_again = false;
+      decodePreviews();
+      return;
+    }
+    m_pictures.setPictures(m_watcher.result());
+  });
+}
+
+void StripPanel::decodePreviews() {
+  if (m_watcher.isRunning()) {
+    m_again = true;
+    return;
+  }
+  std::vector<QByteArray> previews;
+  for (int row = 0; row < m_model.rowCount(); ++row)
+    previews.push_back(m_model.data(m_model.index(row), editor::PageStripModel::PreviewRole).toByteArray());
+  m_watcher.setFuture(QtConcurrent::run([previews = std::move(previews)] {
+    std::vector<QImage> pictures;
+    pictures.reserve(previews.size());
+    // Small stored previews are brought up to the strip's size too.
+    const QSize box(kStripPictureSide, kStripPictureSide * 3 / 4);
+    for (const QByteArray& bytes : previews) {
+      const QImage picture = QImage::fromData(bytes);
+      pictures.push_back(picture.isNull() ? picture
+                                          : picture.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    return pictures;
+  }));
 }
 
 void StripPanel::followCurrent() {
@@ -203,16 +269,34 @@ void StripPanel::followCurrent() {
 
 // --- photo pool -------------------------------------------------------------
 
+QVariant PoolPictures::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DecorationRole || !index.isValid()) return QIdentityProxyModel::data(index, role);
+  const QString path = QIdentityProxyModel::data(index, editor::PhotoPoolModel::PathRole).toString();
+  auto known = m_icons.constFind(path);
+  if (known != m_icons.constEnd()) return *known;
+  const QImage thumbnail = QIdentityProxyModel::data(index, role).value<QImage>();
+  const QIcon icon = thumbnail.isNull() ? QIcon() : QIcon(QPixmap::fromImage(thumbnail));
+  m_icons.insert(path, icon);
+  return icon;
+}
+
+void PoolPictures::forget() { m_icons.clear(); }
+
 PoolPanel::PoolPanel(editor::EditorFacade& facade, editor::PhotoPoolModel& model, QWidget* parent)
     : QWidget(parent), m_model(model) {
   setObjectName(QStringLiteral("frmPicture"));
+  m_pictures.setSourceModel(&model);
+  // A renewed pool may hold other photos under the same names.
+  connect(&model, &QAbstractItemModel::modelAboutToBeReset, &m_pictures, &PoolPictures::forget);
   m_view = new QListView(this);
-  m_view->setModel(&model);
+  m_view->setModel(&m_pictures);
   m_view->setViewMode(QListView::IconMode);
   m_view->setResizeMode(QListView::Adjust);
   m_view->setMovement(QListView::Static);
-  m_view->setIconSize(QSize(90, 90));
-  m_view->setGridSize(QSize(120, 90 + 2 * m_view->fontMetrics().lineSpacing() + 10));
+  m_view->setIconSize(QSize(96, 96));
+  m_view->setSpacing(4);
+  m_view->setUniformItemSizes(true);
+  m_view->setGridSize(QSize(116, 96 + 2 * m_view->fontMetrics().lineSpacing() + 10));
   m_view->setWordWrap(true);
   m_counter = new QLabel(this);
   m_counter->setObjectName(QStringLiteral("poolCounter"));

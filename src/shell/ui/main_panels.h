@@ -6,6 +6,9 @@
 #include "shell/product_catalogue.h"
 
 #include <QFutureWatcher>
+#include <QHash>
+#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QImage>
 #include <QWidget>
 
@@ -33,7 +36,8 @@ class StartPage : public QWidget {
   explicit StartPage(QWidget* parent = nullptr);
 
   QListWidget* list() const { return m_list; }
-  bool isListing() const { return m_watcher.isRunning(); }
+  // Until the list asked for last is in place.
+  bool isListing() const { return m_listing; }
   // The product album files, in the list's order.
   QStringList productFiles() const;
 
@@ -52,6 +56,7 @@ class StartPage : public QWidget {
   QLabel* m_empty = nullptr;
   QFutureWatcher<std::vector<ProductAlbum>> m_watcher;
   bool m_again = false;
+  bool m_listing = false;
 };
 
 // A product's template set, page by page, with each template's preview.
@@ -89,20 +94,53 @@ class TemplateSetPanel : public QWidget {
   QFutureWatcher<Set> m_watcher;
 };
 
-// The spreads of the open album in book order, the current one selected;
-// choosing one asks the facade to open it.
+// The strip model with each spread's preview decoded as its picture.
+class StripPictures : public QIdentityProxyModel {
+  Q_OBJECT
+
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  void setPictures(const std::vector<QImage>& pictures);
+
+ private:
+  std::vector<QIcon> m_pictures;
+};
+
+// The pool model with each thumbnail as an icon, made once per photo, so the
+// list draws them at its icon size.
+class PoolPictures : public QIdentityProxyModel {
+  Q_OBJECT
+
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  void forget();
+
+ private:
+  mutable QHash<QString, QIcon> m_icons;  // by photo path
+};
+
+// The spreads of the open album in book order with their previews, the
+// current one selected; choosing one asks the facade to open it.
 class StripPanel : public QWidget {
   Q_OBJECT
 
  public:
   StripPanel(editor::EditorFacade& facade, editor::PageStripModel& model, QWidget* parent = nullptr);
   QListView* view() const { return m_view; }
+  // The previews are being decoded.
+  bool isDecoding() const { return m_watcher.isRunning(); }
 
  private:
   void followCurrent();
+  void decodePreviews();
   editor::EditorFacade& m_facade;
   editor::PageStripModel& m_model;
+  StripPictures m_pictures;
   QListView* m_view = nullptr;
+  QFutureWatcher<std::vector<QImage>> m_watcher;
+  bool m_again = false;
 };
 
 // The album's photos with their thumbnails and the counter "已用：n/m".
@@ -116,6 +154,7 @@ class PoolPanel : public QWidget {
 
  private:
   editor::PhotoPoolModel& m_model;
+  PoolPictures m_pictures;
   QListView* m_view = nullptr;
   QLabel* m_counter = nullptr;
 };

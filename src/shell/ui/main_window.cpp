@@ -162,6 +162,8 @@ void MainWindow::showAlbumState() {
   m_centre->setCurrentWidget(open ? static_cast<QWidget*>(m_spread) : m_startPage);
   m_docks[StripDock]->setVisible(open);
   m_docks[PoolDock]->setVisible(open);
+  // An album brings its photos forward; the start page, its templates.
+  m_docks[open ? PoolDock : TemplateDock]->raise();
   m_tools[SaveAlbum]->setEnabled(open);
   m_tools[Order]->setEnabled(open);
 }

@@ -2,8 +2,10 @@
 // sees them: run under a virtual X server by scripts/screenshots.
 //   vtl_screenshots OUT_FOLDER SUFFIX [ALBUM.alb]
 // Writes OUT_FOLDER/preview-busy-SUFFIX.png, preview-SUFFIX.png,
-// viewer-SUFFIX.png and product-SUFFIX.png (the product window on a small
-// catalogue in a temporary application folder). Without an album file it
+// viewer-SUFFIX.png, product-SUFFIX.png (the product window on a small
+// catalogue in a temporary application folder), main-start-SUFFIX.png and
+// main-album-SUFFIX.png (the main window on that catalogue, then with the
+// album open). Without an album file it
 // draws a small colourful one.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
@@ -18,6 +20,10 @@
 #include "platform/web_engine_process.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/product_window.h"
+#include "shell/ui/main_panels.h"
+#include "shell/ui/main_window.h"
+#include "shell/program_settings.h"
+#include "editor/album_save.h"
 #include "support/album_fixture.h"
 #include "ui/player_fixture.h"
 
@@ -103,6 +109,14 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The album the main window opens: its file written, photos in its pool.
+  const QString albumFile = session->albumFilePath();
+  if (fixture) {
+    for (int i = 0; i < 8; ++i)
+      fixture->writeGradientPhoto(QStringLiteral("photo%1.jpg").arg(i + 1), {800, 600});
+    editor::SaveAlbumFile(*session, albumFile);
+  }
+
   bool ok = true;
   {
     jobs::ui::PageflipPreviewWindow window(*session);
@@ -184,6 +198,25 @@ int main(int argc, char** argv) {
     ok &= grabTo(window, out + QStringLiteral("/product-") + suffix + QStringLiteral(".png"));
     window.setPanel(shell::kServicePanel);
     ok &= grabTo(window, out + QStringLiteral("/product-service-") + suffix + QStringLiteral(".png"));
+    window.close();
+
+    // The main window on the same catalogue: its start page, then an album.
+    shell::ProgramSettings settings(folder.path() + QStringLiteral("/desktop.ini"));
+    shell::ui::MainWindow main(settings);
+    main.resize(QSize(1280, 860).boundedTo(main.screen()->availableSize() * 9 / 10));
+    main.show();
+    QTest::qWaitFor([&] { return !main.startPage()->isListing(); }, 10000);
+    main.startPage()->list()->setCurrentRow(1);
+    main.templatePanel()->showProduct(main.startPage()->productFiles().value(1));
+    ok &= grabTo(main, out + QStringLiteral("/main-start-") + suffix + QStringLiteral(".png"));
+    main.openAlbumFile(albumFile);
+    QTest::qWaitFor([&] {
+      return !main.currentAlbumName().isEmpty() && !main.facade().isBusy() &&
+             !main.spreadPanel()->preview().isNull();
+    }, 30000);
+    ok &= !main.currentAlbumName().isEmpty();
+    ok &= grabTo(main, out + QStringLiteral("/main-album-") + suffix + QStringLiteral(".png"));
+    main.setQuietExit(true);
     platform::setPrompter(nullptr);
   }
   return ok ? 0 : 1;
