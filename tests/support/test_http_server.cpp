@@ -13,6 +13,7 @@ struct TestHttpServer::Connection {
 TestHttpServer::TestHttpServer() {
   QObject::connect(&m_server, &QTcpServer::newConnection, [this] { accept(); });
   m_server.listen(QHostAddress::LocalHost, 0);
+  m_port = m_server.serverPort();
 }
 
 TestHttpServer::~TestHttpServer() {
@@ -26,7 +27,16 @@ TestHttpServer::~TestHttpServer() {
 }
 
 QString TestHttpServer::root() const {
-  return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+  return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+bool TestHttpServer::setListening(bool listening) {
+  if (listening == m_server.isListening()) return true;
+  if (!listening) {
+    m_server.close();
+    return true;
+  }
+  return m_server.listen(QHostAddress::LocalHost, m_port);
 }
 
 void TestHttpServer::setPage(const QByteArray& target, const QByteArray& html) { m_pages[target] = html; }
@@ -42,6 +52,13 @@ int TestHttpServer::count(const QByteArray& target) const {
   int n = 0;
   for (const Request& request : m_requests) n += request.target == target ? 1 : 0;
   return n;
+}
+
+const TestHttpServer::Request* TestHttpServer::last(const QByteArray& target) const {
+  for (auto it = m_requests.rbegin(); it != m_requests.rend(); ++it) {
+    if (it->target == target) return &*it;
+  }
+  return nullptr;
 }
 
 QString TestHttpServer::UnreachableRoot() {

@@ -28,8 +28,10 @@ class TestHttpServer {
   ~TestHttpServer();
 
   bool isListening() const { return m_server.isListening(); }
-  // "http://127.0.0.1:PORT", without a trailing "/".
+  // "http://127.0.0.1:PORT", without a trailing "/"; the port stays while not listening.
   QString root() const;
+  // Stops taking connections (the host is "down") or takes them again on the same port.
+  bool setListening(bool listening);
   // `target` ("/a.htm?x=1") answers 200 with `html`; anything else 404.
   void setPage(const QByteArray& target, const QByteArray& html);
   // `target` is answered only after release(target).
@@ -37,6 +39,8 @@ class TestHttpServer {
   void release(const QByteArray& target);
 
   int count(const QByteArray& target) const;
+  // The last request for `target`; nullptr when none came.
+  const Request* last(const QByteArray& target) const;
   const std::vector<Request>& requests() const { return m_requests; }
 
   // A loopback address where nothing listens (a port just freed).
@@ -49,6 +53,7 @@ class TestHttpServer {
   void answer(QTcpSocket* socket, int status, const QByteArray& html);
 
   QTcpServer m_server;
+  quint16 m_port = 0;
   QHash<QByteArray, QByteArray> m_pages;
   QHash<QByteArray, QByteArray> m_slowPages;
   QHash<QByteArray, QList<QPointer<QTcpSocket>>> m_held;

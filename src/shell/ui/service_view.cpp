@@ -31,6 +31,12 @@ ServiceView::ServiceView(QWidget* parent) : QStackedWidget(parent) {
   m_message->setWordWrap(true);
   m_message->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_message->setMargin(24);
+  // Where the page would be: on the page's white, a little larger than the window's text.
+  m_message->setAutoFillBackground(true);
+  m_message->setBackgroundRole(QPalette::Base);
+  QFont font = m_message->font();
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  m_message->setFont(font);
   addWidget(m_message);
   setCurrentWidget(m_view);
 

@@ -162,12 +162,28 @@ TEST_F(BrowserWindowTest, ThePostBodyArrivesAsGiven) {
   show(window);
   ASSERT_TRUE(loads(window, [&] { window.navigate(url(cart), body); }));
   ASSERT_EQ(server.count(cart), 1);
-  const auto& requests = server.requests();
-  const auto posted = std::find_if(requests.begin(), requests.end(),
-                                   [&](const test::TestHttpServer::Request& r) { return r.target == cart; });
-  EXPECT_EQ(posted->method, QByteArray("POST"));
-  EXPECT_EQ(posted->body, body);
+  EXPECT_EQ(server.last(cart)->method, QByteArray("POST"));
+  EXPECT_EQ(server.last(cart)->body, body);
   EXPECT_FALSE(window.isMessageShown());
+}
+
+TEST_F(BrowserWindowTest, RefreshAfterAFailureSendsTheFailedRequestAgain) {
+  const char* cart = "/Upload_ASHX/AddProToCart.ashx?sf=1";
+  server.setPage(cart, "<html><body>购物车</body></html>");
+  const QByteArray body("ALBM cart package");
+  BrowserWindow window(settings);
+  show(window);
+  ASSERT_TRUE(server.setListening(false));
+  ASSERT_TRUE(loads(window, [&] { window.navigate(url(cart), body); }));
+  ASSERT_TRUE(window.isMessageShown());
+  EXPECT_EQ(server.count(cart), 0);
+
+  ASSERT_TRUE(server.setListening(true));
+  ASSERT_TRUE(loads(window, [&] { QTest::mouseClick(window.refreshButton(), Qt::LeftButton); }));
+  EXPECT_FALSE(window.isMessageShown());
+  ASSERT_EQ(server.count(cart), 1);
+  EXPECT_EQ(server.last(cart)->method, QByteArray("POST"));
+  EXPECT_EQ(server.last(cart)->body, body);
 }
 
 TEST_F(BrowserWindowTest, AVtlLinkIsOfferedAndThePageStays) {

@@ -202,9 +202,8 @@ int main(int argc, char** argv) {
     window.serviceView()->stop();
 
     settings.setServiceHost(test::TestHttpServer::UnreachableRoot());
-    finished.clear();
     window.goHome();
-    finished.wait(20000);
+    QTest::qWaitFor([&] { return window.isMessageShown(); }, 20000);
     ok &= grabTo(window, out + QStringLiteral("/browser-failed") + suffix);
   }
   platform::setPrompter(nullptr);
