@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -229,11 +230,19 @@ TEST_F(BrowserWindowTest, AHostThatCannotBeReachedIsSaid) {
       << window.messageText().toStdString();
   EXPECT_TRUE(window.messageText().contains(QStringLiteral("刷新")));
 
-  // A page that loads takes the message's place.
+  // A page that loads takes the message's place; a host's own error page is
+  // shown as it stands.
   server.setPage("/back.htm", "<html><body>back</body></html>");
   ASSERT_TRUE(loads(window, [&] { window.navigate(url("/back.htm")); }));
   EXPECT_FALSE(window.isMessageShown());
   EXPECT_EQ(window.view()->url(), url("/back.htm"));
+  ASSERT_TRUE(loads(window, [&] { window.navigate(url("/missing.htm")); }));
+  EXPECT_FALSE(window.isMessageShown());
+  EXPECT_FALSE(window.isBusy());
+  QString text;
+  window.view()->page()->toPlainText([&text](const QString& t) { text = t; });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }, 10000));
+  EXPECT_EQ(text.trimmed(), QStringLiteral("not found"));
 }
 
 TEST_F(BrowserWindowTest, CloseStopsLoadingAndCloses) {
