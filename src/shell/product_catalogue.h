@@ -17,7 +17,6 @@ inline constexpr int kServicePanel = 3;
 
 inline constexpr char kProductWindowTitle[] = "选择相册模版";
 inline constexpr char kServicePanelCaption[] = "在线样册";
-inline constexpr char kServicePageUnavailable[] = "在线样册页面暂时无法使用。";
 inline constexpr char kProcessingProductText[] = "正在处理数据，请稍候...";
 // Shown in the book's place, followed by the file name.
 inline constexpr char kProductUnreadableText[] = "无法读取相册模版：";

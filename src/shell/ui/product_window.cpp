@@ -1,12 +1,15 @@
 #include "shell/ui/product_window.h"
 
 #include "shell/ui/app_style.h"
+#include "shell/ui/busy_indicator.h"
+#include "shell/ui/service_view.h"
 
 #include "jobs/flash_preview.h"
 #include "jobs/shared_job_progress.h"
 #include "jobs/ui/player_view.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_create.h"
+#include "shell/service_pages.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,7 +38,8 @@ constexpr int kThumbSide = 160;
 
 }  // namespace
 
-ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
+ProductWindow::ProductWindow(int panel, QWidget* parent, ProgramSettings settings)
+    : QDialog(parent), m_settings(std::move(settings)) {
   setObjectName(QStringLiteral("frmProduct"));
   setWindowTitle(QString::fromUtf8(kProductWindowTitle));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
@@ -83,12 +87,11 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   catalogLayout->addWidget(splitter);
   m_panels->addWidget(m_catalogPage);
 
-  // Panel 3: the service's sample page is not shown yet.
-  m_servicePage = new QLabel(QString::fromUtf8(kServicePageUnavailable), m_panels);
-  m_servicePage->setObjectName(QStringLiteral("WebBrowser1"));
-  static_cast<QLabel*>(m_servicePage)->setAlignment(Qt::AlignCenter);
-  static_cast<QLabel*>(m_servicePage)->setWordWrap(true);
-  m_panels->addWidget(m_servicePage);
+  // Panel 3: the service's sample page, its busy animation beside the tabs.
+  m_serviceView = new ServiceView(m_panels);
+  m_serviceView->setObjectName(QStringLiteral("WebBrowser1"));
+  m_panels->addWidget(m_serviceView);
+  m_serviceBusy = new BusyIndicator(this);
 
   m_installButton = NewWindowButton(kInstallPackageCaption, "Command3", this);
   m_deleteButton = NewWindowButton(kDeleteProductCaption, "ButtonDelete", this);
@@ -101,8 +104,12 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   buttons->addWidget(m_nextButton);
   buttons->addWidget(m_closeButton);
 
+  auto* tabRow = new QHBoxLayout;
+  tabRow->addWidget(m_tabs);
+  tabRow->addStretch(1);
+  tabRow->addWidget(m_serviceBusy);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_tabs);
+  layout->addLayout(tabRow);
   layout->addWidget(m_panels, 1);
   layout->addLayout(buttons);
 
@@ -124,6 +131,8 @@ ProductWindow::ProductWindow(int panel, QWidget* parent) : QDialog(parent) {
   connect(&m_listWatcher, &QFutureWatcher<std::vector<ProductAlbum>>::finished, this,
           &ProductWindow::listingFinished);
   connect(&m_writeWatcher, &QFutureWatcher<Written>::finished, this, &ProductWindow::writeFinished);
+  connect(m_serviceView, &ServiceView::busyChanged, m_serviceBusy, &BusyIndicator::setBusy);
+  connect(m_serviceView, &ServiceView::downloadRequested, this, &ProductWindow::downloadRequested);
   connect(m_view->page(), &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) {
             if (jobs::ui::IsUnloaded(info.url())) {
@@ -160,6 +169,8 @@ QString ProductWindow::statusText() const { return m_statusLabel->text(); }
 
 bool ProductWindow::isStatusShown() const { return m_playerStack->currentWidget() == m_statusLabel; }
 
+bool ProductWindow::isServicePageBusy() const { return m_serviceView->isBusy(); }
+
 void ProductWindow::setPanel(int panel) {
   if (panel < 0 || panel >= kProductPanelCount) return;
   if (m_tabs->currentIndex() != panel) {
@@ -180,9 +191,14 @@ void ProductWindow::setPanel(int panel) {
   m_list->clear();
   m_products.clear();
   const bool service = panel == kServicePanel;
-  m_panels->setCurrentWidget(service ? m_servicePage : m_catalogPage);
+  m_panels->setCurrentWidget(service ? static_cast<QWidget*>(m_serviceView) : m_catalogPage);
   m_deleteButton->setEnabled(!service);
-  if (!service) startListing();
+  if (service) {
+    m_serviceView->navigate(ServicePageUrl(m_settings, QString::fromLatin1(kSamplePagePath)));
+  } else {
+    m_serviceView->stop();  // a page out of sight keeps no busy animation running
+    startListing();
+  }
 }
 
 void ProductWindow::startListing() {
@@ -392,6 +408,7 @@ void ProductWindow::reject() {
     return;
   }
   stopMovie();
+  m_serviceView->stop();
   QDialog::reject();
 }
 

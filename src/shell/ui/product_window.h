@@ -1,8 +1,9 @@
 #pragma once
 // The product window `frmProduct`: the product albums by size class (panels
 // 0..2) as a thumbnail list, the chosen product's template set playing as a
-// page-flipping book, package installation and deletion. Panel 3 will show
-// the service's sample page; until then it says so.
+// page-flipping book, package installation and deletion. Panel 3 shows the
+// service's sample page, whose "vtl://" links are offered through
+// downloadRequested.
 //
 // Threads. A panel's list is read and its thumbnails decoded on a worker;
 // the template set's page-flip data is written on a worker too (a newer
@@ -13,6 +14,7 @@
 #include "jobs/pageflip_data.h"
 #include "platform/user_decision.h"
 #include "shell/product_catalogue.h"
+#include "shell/program_settings.h"
 
 #include <QDialog>
 #include <QFutureWatcher>
@@ -35,13 +37,17 @@ class SharedJobProgress;
 
 namespace vtl::shell::ui {
 
+class BusyIndicator;
+class ServiceView;
+
 class ProductWindow : public QDialog {
   Q_OBJECT
 
  public:
   // Opens on `panel`: the caller's choice (after a package installation),
-  // otherwise the sample page.
-  explicit ProductWindow(int panel = kServicePanel, QWidget* parent = nullptr);
+  // otherwise the sample page of the service host `settings` name.
+  explicit ProductWindow(int panel = kServicePanel, QWidget* parent = nullptr,
+                         ProgramSettings settings = ProgramSettings());
   ~ProductWindow() override;
 
   int panel() const { return m_panel; }
@@ -64,6 +70,10 @@ class ProductWindow : public QDialog {
   QTabBar* tabs() const { return m_tabs; }
   QListWidget* list() const { return m_list; }
   QWebEngineView* view() const { return m_view; }
+  // Panel 3's page, and whether it is loading.
+  ServiceView* serviceView() const { return m_serviceView; }
+  BusyIndicator* serviceBusyIndicator() const { return m_serviceBusy; }
+  bool isServicePageBusy() const;
   QPushButton* nextButton() const { return m_nextButton; }
   QPushButton* installButton() const { return m_installButton; }
   QPushButton* deleteButton() const { return m_deleteButton; }
@@ -78,6 +88,8 @@ class ProductWindow : public QDialog {
   void playerLoaded(bool ok);
   // Next with a product chosen: the window then closes with accept().
   void productChosen(const QString& productFile, const vtl::album::AlbumRecord& product);
+  // A "vtl://" link was followed on the sample page: `rest` is its text after "vtl://".
+  void downloadRequested(const QString& rest);
 
  protected:
   void reject() override;
@@ -110,13 +122,15 @@ class ProductWindow : public QDialog {
   QStackedWidget* m_playerStack = nullptr;
   QLabel* m_statusLabel = nullptr;
   QWebEngineView* m_view = nullptr;
-  QWidget* m_servicePage = nullptr;
+  ServiceView* m_serviceView = nullptr;
+  BusyIndicator* m_serviceBusy = nullptr;
   QWidget* m_catalogPage = nullptr;
   QPushButton* m_installButton = nullptr;
   QPushButton* m_deleteButton = nullptr;
   QPushButton* m_nextButton = nullptr;
   QPushButton* m_closeButton = nullptr;
 
+  ProgramSettings m_settings;
   int m_panel = -1;
   std::vector<ProductAlbum> m_products;
   QFutureWatcher<std::vector<ProductAlbum>> m_listWatcher;

@@ -1,7 +1,8 @@
 // The product window `frmProduct` on a small catalogue of the test's own:
 // each panel lists its size class, a chosen product's template set is
 // written on a worker and played, next hands the product back, an installed
-// package brings its panel up, and a failed deletion keeps the entry.
+// package brings its panel up, a failed deletion keeps the entry, and the
+// sample page comes from the service host (a stand-in server of the test's).
 #include "shell/ui/product_window.h"
 
 #include "album/album_file.h"
@@ -12,10 +13,16 @@
 #include "platform/atomic_file.h"
 #include "shell/album_workflow_name.h"
 #include "shell/product_catalogue.h"
+#include "shell/program_settings.h"
+#include "shell/service_pages.h"
+#include "shell/ui/busy_indicator.h"
+#include "shell/ui/service_view.h"
 #include "support/album_fixture.h"
 #include "support/app_folder_test.h"
+#include "support/test_http_server.h"
 #include "template/template_package_writer.h"
 #include "ui/player_fixture.h"
+#include "web_click.h"
 
 #include <QApplication>
 #include <QFile>
@@ -53,7 +60,17 @@ class ProductWindowTest : public test::AppFolderTest {
     ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/two.tpt")), page,
                                         {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)}));
     ASSERT_TRUE(test::WriteJpeg(app.path(QStringLiteral("thumb.jpg")), test::GradientImage({320, 240})));
+    ASSERT_TRUE(server.isListening());
+    server.setPage(kSample, "<html><head><title>样册</title></head><body>在线样册</body></html>");
+    qputenv(kServiceHostVariable, server.root().toUtf8());
   }
+  void TearDown() override {
+    qunsetenv(kServiceHostVariable);
+    test::AppFolderTest::TearDown();
+  }
+
+  static constexpr char kSample[] = "/sf_sample.htm?sf=1";
+  test::TestHttpServer server;
 
   // A product album "Data/Album/<file>.abm" of `spreads` spreads using the
   // two templates, with a stored thumbnail.
@@ -105,9 +122,8 @@ TEST_F(ProductWindowTest, EachPanelListsItsSizeClass) {
   ProductWindow window;  // opens on the sample page
   window.show();
   EXPECT_EQ(window.panel(), kServicePanel);
-  EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("WebBrowser1"))->isVisible());
-  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("WebBrowser1"))->text(),
-            QString::fromUtf8(kServicePageUnavailable));
+  EXPECT_TRUE(window.findChild<ServiceView*>(QStringLiteral("WebBrowser1"))->isVisible());
+  EXPECT_FALSE(window.list()->isVisible());
 
   struct Case {
     int panel;
@@ -133,6 +149,40 @@ TEST_F(ProductWindowTest, EachPanelListsItsSizeClass) {
   EXPECT_TRUE(captions(window.list()).first().startsWith(QStringLiteral("竖一\n竖册")));
   clickTab(window, kServicePanel);
   EXPECT_FALSE(window.list()->isVisible());
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+TEST_F(ProductWindowTest, TheSamplePanelLoadsTheServicePageWithTheBusyAnimation) {
+  server.setSlow(kSample, "<html><body><a id='get' href='vtl://album?id=1172'>样册</a></body></html>");
+  ProductWindow window;
+  QSignalSpy requested(&window, &ProductWindow::downloadRequested);
+  window.show();
+  EXPECT_EQ(window.panel(), kServicePanel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.count(kSample) == 1; }, 20000));
+  EXPECT_TRUE(window.isServicePageBusy());
+  EXPECT_TRUE(window.serviceBusyIndicator()->isVisible());
+
+  QSignalSpy finished(window.serviceView(), &ServiceView::loadFinished);
+  server.release(kSample);
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_TRUE(finished.first().first().toBool());
+  EXPECT_FALSE(window.isServicePageBusy());
+  EXPECT_FALSE(window.serviceBusyIndicator()->isVisible());
+  EXPECT_EQ(window.serviceView()->view()->url().toString(), server.root() + QString::fromLatin1(kSample));
+  EXPECT_FALSE(window.serviceView()->isMessageShown());
+
+  // Its "vtl://" links are offered, and the page stays.
+  ASSERT_TRUE(test::ClickElement(window.serviceView()->view(), QStringLiteral("get")));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !requested.isEmpty(); }, 10000));
+  EXPECT_EQ(requested.first().first().toString(), QStringLiteral("album?id=1172"));
+
+  // Each time the panel comes back, the page is asked for again.
+  clickTab(window, 0);
+  waitListed(window);
+  clickTab(window, kServicePanel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.count(kSample) == 2; }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isServicePageBusy(); }, 20000));
+  EXPECT_EQ(window.serviceView()->view()->url().toString(), server.root() + QString::fromLatin1(kSample));
   EXPECT_TRUE(prompter.shown().empty());
 }
 

@@ -2,8 +2,9 @@
 // them: run under a virtual X server by scripts/screenshots.
 //   vtl_dialog_screenshots OUT_FOLDER SUFFIX
 // Writes OUT_FOLDER/album-name-SUFFIX.png, load-album-SUFFIX.png,
-// end-SUFFIX.png, job-SUFFIX.png and select-photos-SUFFIX.png, with a few sample albums in a
-// temporary application folder.
+// end-SUFFIX.png, job-SUFFIX.png, select-photos-SUFFIX.png, browser-SUFFIX.png (a page of a
+// stand-in service host, loading) and browser-failed-SUFFIX.png (a host that cannot be reached),
+// with a few sample albums in a temporary application folder.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "editor/album_session.h"
@@ -13,12 +14,18 @@
 #include "jobs/ui/photo_select_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
+#include "platform/web_engine_process.h"
 #include "shell/album_workflow_name.h"
+#include "shell/program_settings.h"
+#include "shell/service_pages.h"
 #include "shell/ui/album_name_dialog.h"
 #include "shell/ui/app_style.h"
+#include "shell/ui/browser_window.h"
 #include "shell/ui/end_dialog.h"
 #include "shell/ui/load_album_dialog.h"
+#include "shell/ui/service_view.h"
 #include "support/album_fixture.h"
+#include "support/test_http_server.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +33,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -61,9 +69,29 @@ void writeSampleAlbum(const QString& relative, const QString& name, QColor colou
                                 album::BuildAlbumInfoXml(record));
 }
 
+// A sample page as the service host might serve it: products with prices.
+QByteArray samplePage() {
+  QByteArray html =
+      "<html><head><meta charset='utf-8'><title>在线样册</title><style>"
+      "body{font-family:sans-serif;margin:24px;color:#333}"
+      ".card{display:inline-block;width:200px;margin:8px;padding:12px;border:1px solid #ccc;"
+      "border-radius:6px;vertical-align:top}"
+      ".pic{height:120px;border-radius:4px;margin-bottom:8px}</style></head><body>"
+      "<h2>在线样册</h2><p>挑选您喜欢的样册，点击“下载”即可安装到软件中。</p>";
+  const char* colours[] = {"#4682b4", "#dc785a", "#5aa064", "#a078c8"};
+  const char* names[] = {"横版旅行相册", "方版宝宝成长", "竖版毕业纪念", "横版婚礼典藏"};
+  for (int i = 0; i < 4; ++i) {
+    html += QByteArray("<div class='card'><div class='pic' style='background:") + colours[i] +
+            "'></div><b>" + names[i] + "</b><br>20 页起 · ¥" + QByteArray::number(98 + 20 * i) +
+            "<br><a href='vtl://album?id=" + QByteArray::number(1170 + i) + "'>下载</a></div>";
+  }
+  return html + "</body></html>";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::PrepareWebEngineProcess();
   QApplication app(argc, argv);
   shell::ui::ApplyAppStyle(app);
   platform::setUserInterfaceThread(QThread::currentThreadId());
@@ -155,6 +183,28 @@ int main(int argc, char** argv) {
     window.list()->item(1)->setSelected(true);
     window.turnSelected(-90);
     ok &= grabTo(window, out + QStringLiteral("/select-photos") + suffix);
+  }
+  {
+    // A page of a stand-in host, with the next one on its way.
+    test::TestHttpServer server;
+    server.setPage(shell::kSamplePagePath, samplePage());
+    server.setSlow("/New_products.aspx?sf=1", "<html><body></body></html>");
+    shell::ProgramSettings settings(appFolder.path() + QStringLiteral("/folimora.ini"));
+    settings.setServiceHost(server.root());
+    shell::ui::BrowserWindow window(settings);
+    window.show();
+    QSignalSpy finished(window.serviceView(), &shell::ui::ServiceView::loadFinished);
+    window.navigate(shell::ServicePageUrl(settings, QString::fromLatin1(shell::kSamplePagePath)));
+    finished.wait(20000);
+    window.navigate(shell::ServicePageUrl(settings, QStringLiteral("/New_products.aspx?sf=1")));
+    QTest::qWaitFor([&] { return window.isBusy(); }, 10000);
+    ok &= grabTo(window, out + QStringLiteral("/browser") + suffix);
+    window.serviceView()->stop();
+
+    settings.setServiceHost(test::TestHttpServer::UnreachableRoot());
+    window.goHome();
+    QTest::qWaitFor([&] { return window.isMessageShown(); }, 20000);
+    ok &= grabTo(window, out + QStringLiteral("/browser-failed") + suffix);
   }
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;

@@ -1,0 +1,27 @@
+#include "shell/service_pages.h"
+
+namespace vtl::shell {
+namespace {
+constexpr int kSchemeLength = 6;  // "vtl://"
+}
+
+QUrl ServiceHomeUrl(const ProgramSettings& settings) { return ServicePageUrl(settings, QStringLiteral("/")); }
+
+std::optional<QString> DownloadRequestOf(const QString& link) {
+  if (link.size() <= kSchemeLength) return std::nullopt;
+  if (link.left(kSchemeLength).compare(QLatin1String("vtl://"), Qt::CaseInsensitive) != 0) return std::nullopt;
+  return link.mid(kSchemeLength);
+}
+
+bool IsDownloadScheme(const QUrl& url) {
+  return url.scheme().compare(QLatin1String("vtl"), Qt::CaseInsensitive) == 0;
+}
+
+QString PageFailedText(const QUrl& url, const QString& reason) {
+  QString text = QStringLiteral("无法打开网页：\n") + url.toDisplayString();
+  if (!reason.trimmed().isEmpty()) text += QStringLiteral("\n（") + reason.trimmed() + QStringLiteral("）");
+  text += QStringLiteral("\n\n请检查网络连接，然后点击“刷新”再试。");
+  return text;
+}
+
+}  // namespace vtl::shell
