@@ -44,10 +44,12 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   router.onFront = [&window] { window.bringToFront(); };
   router.onOpenAlbum = [&window](const QString& albumFile) {
     window.bringToFront();
-    window.openAlbumFile(albumFile);
+    window.openAlbumFile(albumFile);  // closes the browser first
   };
   router.onClose = [&window] { window.requestQuietExit(); };
   QObject::connect(&window, &MainWindow::exited, qApp, &QCoreApplication::quit);
+  QObject::connect(&window, &MainWindow::downloadRequested, &window,
+                   [&router](const QString& rest) { router.download(rest); });
 
   window.show();
   if (!QuitWhenShown(window)) {

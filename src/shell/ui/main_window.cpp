@@ -9,6 +9,7 @@
 #include "shell/album_workflow_save.h"
 #include "platform/app_folders.h"
 #include "shell/program_settings.h"
+#include "shell/ui/browser_window.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/main_panels.h"
 #include "shell/ui/new_album_road.h"
@@ -146,6 +147,8 @@ QAction* MainWindow::tool(Tool index) const { return m_tools.value(index); }
 
 QDockWidget* MainWindow::dock(Panel panel) const { return m_docks.value(panel); }
 
+BrowserWindow* MainWindow::browserWindow() const { return m_browser; }
+
 bool MainWindow::isStartPageShown() const { return m_centre->currentWidget() == m_startPage; }
 
 void MainWindow::setOrderHandler(std::function<void()> handler) {
@@ -169,7 +172,7 @@ void MainWindow::showAlbumState() {
 }
 
 void MainWindow::closeSideWindows() {
-  if (m_closeSideWindows) m_closeSideWindows();
+  if (m_browser) m_browser->close();
 }
 
 void MainWindow::saveThen(std::function<void(bool ok)> next) {
@@ -198,7 +201,8 @@ void MainWindow::saveThen(std::function<void(bool ok)> next) {
 void MainWindow::newAlbum(int panel) {
   if (m_facade.isBusy() || m_runner.isBusy()) return;
   closeSideWindows();
-  const QString created = RunNewAlbumRoad(this, {panel, &m_settings});
+  const QString created =
+      RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) { emit downloadRequested(rest); }});
   // Stopped on the way: the open album stays as it was.
   if (created.isEmpty()) return;
   openAlbumFile(created);
@@ -244,8 +248,16 @@ void MainWindow::showSamplePage() {
   QString page = QString::fromLatin1(kSamplePage);
   if (!m_albumName.isEmpty()) page += QStringLiteral("&size=") + QString::number(session().record.Size);
   const QUrl url = ServicePageUrl(m_settings, page);
-  if (m_openBrowser) m_openBrowser(url);
-  else platform::desktop().openUrl(url);
+  if (m_openBrowser) {
+    m_openBrowser(url);
+    return;
+  }
+  if (m_browser) return;  // already open (a request came while it is)
+  BrowserWindow browser(m_settings, this);
+  m_browser = &browser;
+  connect(&browser, &BrowserWindow::downloadRequested, this, &MainWindow::downloadRequested);
+  browser.navigate(url);
+  browser.exec();
 }
 
 void MainWindow::showHelpPage() {

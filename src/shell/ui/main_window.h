@@ -34,6 +34,7 @@ class ProgramSettings;
 
 namespace vtl::shell::ui {
 
+class BrowserWindow;
 class StartPage;
 class TemplateSetPanel;
 class StripPanel;
@@ -79,11 +80,10 @@ class MainWindow : public QMainWindow {
   // The order button's window (the price page); the button stays hidden
   // until there is one.
   void setOrderHandler(std::function<void()> handler);
-  // Shows a service page in the program's embedded browser (toolbar 3).
+  // Shows a service page in place of the embedded browser (tests).
   void setBrowserOpener(std::function<void(const QUrl&)> opener) { m_openBrowser = std::move(opener); }
-  // Closes the embedded browser and the preview when they are open (before a
-  // new or another album).
-  void setSideWindowCloser(std::function<void()> closer) { m_closeSideWindows = std::move(closer); }
+  // The embedded browser while it is open.
+  BrowserWindow* browserWindow() const;
 
  public slots:
   // Toolbar 0: the product window, the name, the photos; then the new album
@@ -107,6 +107,9 @@ class MainWindow : public QMainWindow {
   void requestQuietExit();
 
  signals:
+  // A "vtl://" link was followed in a service page: `rest` is its text
+  // after the prefix, for the download window.
+  void downloadRequested(const QString& rest);
   // An album was opened or created and is shown; "" when the open failed.
   void albumShown(const QString& albumFile);
   // The exit is done: the album saved, the layout kept, the window hidden.
@@ -154,7 +157,7 @@ class MainWindow : public QMainWindow {
   QTimer m_exitTimer;
   std::function<void()> m_order;
   std::function<void(const QUrl&)> m_openBrowser;
-  std::function<void()> m_closeSideWindows;
+  QPointer<BrowserWindow> m_browser;
 };
 
 }  // namespace vtl::shell::ui

@@ -7,6 +7,7 @@
 #include "jobs/ui/photo_select_window.h"
 #include "shell/album_workflow_create.h"
 #include "shell/product_catalogue.h"
+#include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
 #include "shell/ui/product_window.h"
 
@@ -15,7 +16,9 @@
 namespace vtl::shell::ui {
 
 QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
-  ProductWindow products(road.panel < 0 ? kServicePanel : road.panel, parent);
+  ProductWindow products(road.panel < 0 ? kServicePanel : road.panel, parent,
+                         road.settings ? *road.settings : ProgramSettings());
+  if (road.download) QObject::connect(&products, &ProductWindow::downloadRequested, road.download);
   // Cancelling the name brings the products back, as the name dialog opens
   // over them.
   while (products.exec() == QDialog::Accepted) {

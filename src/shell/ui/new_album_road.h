@@ -7,6 +7,8 @@
 // stopping anywhere leaves everything as it was.
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace vtl::shell {
@@ -19,8 +21,11 @@ struct NewAlbumRoad {
   // The product window's first panel (the sample page unless a package was
   // just installed).
   int panel = -1;
-  // The photo selection's remembered folder; null: none kept.
+  // The photo selection's remembered folder and the service host; null:
+  // the defaults.
   ProgramSettings* settings = nullptr;
+  // A "vtl://" link followed on the product window's sample page.
+  std::function<void(const QString& rest)> download;
 };
 
 // The new album's file, or "" when the user stopped on the way or the album
