@@ -4,10 +4,12 @@
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/photo_load_window.h"
 #include "platform/prompter.h"
+#include "shell/program_settings.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -218,8 +220,12 @@ QToolButton* PhotoSelectWindow::toolButton(ToolIndex index) const {
 }
 
 void PhotoSelectWindow::choosePhotos() {
-  const QStringList chosen = platform::prompter().chooseFiles(kChooseTitle, kPhotoFilter,
-                                                              m_selection.dialogStartFolder());
+  QString start = m_selection.dialogStartFolder();
+  if (start.isEmpty() && m_settings) {
+    const QString kept = m_settings->photoFolder();
+    if (!kept.isEmpty() && QFileInfo(kept).isDir()) start = kept;
+  }
+  const QStringList chosen = platform::prompter().chooseFiles(kChooseTitle, kPhotoFilter, start);
   if (chosen.isEmpty()) return;
   // A prompter that answers in the dialog's one-text form is read as such.
   QStringList paths;
@@ -235,6 +241,10 @@ void PhotoSelectWindow::choosePhotos() {
 void PhotoSelectWindow::addPhotos(const QStringList& paths, bool severalFiles) {
   if (paths.isEmpty()) return;
   const PhotoLoadResult result = PhotoLoadWindow::Load(m_selection, paths, severalFiles, this);
+  const QString folder = m_selection.rememberedFolder();
+  if (m_settings && !folder.isEmpty() && folder != m_settings->photoFolder()) {
+    m_settings->setPhotoFolder(folder);
+  }
   refresh();
   const QString note = result.message();
   if (!note.isEmpty()) platform::prompter().info(note, PhotoLoadResult::kMessageTitle);

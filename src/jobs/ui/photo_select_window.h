@@ -27,6 +27,9 @@ class QToolButton;
 namespace vtl::editor {
 class EditorFacade;
 }
+namespace vtl::shell {
+class ProgramSettings;
+}
 
 namespace vtl::jobs::ui {
 
@@ -70,6 +73,11 @@ class PhotoSelectWindow : public QDialog {
   // album name); false stops the create.
   void setAlbumPreparation(std::function<bool()> prepare) { m_prepare = std::move(prepare); }
 
+  // Where the folder photos were last chosen from is kept between runs (null:
+  // only while the selection lives). The file dialog starts there when the
+  // selection remembers no folder of its own.
+  void setProgramSettings(shell::ProgramSettings* settings) { m_settings = settings; }
+
   // Lists `paths` through the loading window, as the file dialog does.
   void addPhotos(const QStringList& paths, bool severalFiles);
 
@@ -109,6 +117,7 @@ class PhotoSelectWindow : public QDialog {
   PhotoSelection& m_selection;
   JobRunner& m_runner;
   editor::EditorFacade* m_facade;
+  shell::ProgramSettings* m_settings = nullptr;
   canvas::PictureLoader m_loader;
   QSet<QString> m_asked;  // photos whose thumbnail was asked for at this size
   std::function<bool()> m_prepare;
