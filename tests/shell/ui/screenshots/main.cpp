@@ -2,8 +2,8 @@
 // them: run under a virtual X server by scripts/screenshots.
 //   vtl_dialog_screenshots OUT_FOLDER SUFFIX
 // Writes OUT_FOLDER/album-name-SUFFIX.png, load-album-SUFFIX.png,
-// end-SUFFIX.png, job-SUFFIX.png and select-photos-SUFFIX.png, with a few sample albums in a
-// temporary application folder.
+// end-SUFFIX.png, job-SUFFIX.png, select-photos-SUFFIX.png and splash-SUFFIX.png, with a few
+// sample albums in a temporary application folder.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "editor/album_session.h"
@@ -18,6 +18,7 @@
 #include "shell/ui/app_style.h"
 #include "shell/ui/end_dialog.h"
 #include "shell/ui/load_album_dialog.h"
+#include "shell/ui/splash_window.h"
 #include "support/album_fixture.h"
 
 #include <QApplication>
@@ -155,6 +156,19 @@ int main(int argc, char** argv) {
     window.list()->item(1)->setSelected(true);
     window.turnSelected(-90);
     ok &= grabTo(window, out + QStringLiteral("/select-photos") + suffix);
+  }
+  {
+    // Taken while a loading step runs, half way through.
+    shell::ui::SplashWindow splash;
+    splash.setApplicationFolder(appFolder.path());
+    for (const QString& text : {shell::ui::SplashWindow::kLoadingWindows,
+                                shell::ui::SplashWindow::kLoadingTemplates,
+                                shell::ui::SplashWindow::kLoadingAlbum}) {
+      splash.addStep(text, [] {});
+    }
+    splash.addStep(shell::ui::SplashWindow::kLoadingPhotos,
+                   [&] { ok &= grabTo(splash, out + QStringLiteral("/splash") + suffix); });
+    splash.exec();
   }
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;
