@@ -263,11 +263,7 @@ void PhotoSelectWindow::applyThumbnailSize() {
   m_asked.clear();
   sizeGrid();
   // The old thumbnails stay until the new ones arrive.
-  const int box = m_selection.thumbnailBox();
-  for (const SelectedPhoto& photo : m_selection.photos()) {
-    m_asked.insert(photo.path);
-    m_loader.request(photo.path, QSize(box, box));
-  }
+  for (const SelectedPhoto& photo : m_selection.photos()) requestThumbnail(photo);
   refresh();
 }
 
@@ -349,18 +345,27 @@ void PhotoSelectWindow::refresh() {
 }
 
 void PhotoSelectWindow::requestThumbnails() {
-  const int box = m_selection.thumbnailBox();
   for (const SelectedPhoto& photo : m_selection.photos()) {
     // Asked once: a repeated request would supersede the one under way.
     if (!photo.thumbnail.isNull() || m_asked.contains(photo.path)) continue;
-    m_asked.insert(photo.path);
-    m_loader.request(photo.path, QSize(box, box));
+    requestThumbnail(photo);
   }
+}
+
+void PhotoSelectWindow::requestThumbnail(const SelectedPhoto& photo) {
+  // The thumbnail's own size where the photo's is known: a square would
+  // make the decoder cover the box with the shorter side, often at twice
+  // the DCT scale the thumbnail needs.
+  const int box = m_selection.thumbnailBox();
+  const QSize size =
+      photo.pixelSize.isEmpty() ? QSize(box, box) : FittedThumbnailSize(photo.pixelSize, box);
+  m_asked.insert(photo.path, size);
+  m_loader.request(photo.path, size);
 }
 
 void PhotoSelectWindow::onThumbnail(const QString& path, QSize minSize, const QImage& picture) {
   const int box = m_selection.thumbnailBox();
-  if (minSize != QSize(box, box)) return;  // made for a size no longer shown
+  if (m_asked.value(path) != minSize) return;  // made for a size no longer shown
   const int row = m_selection.takeThumbnail(path, picture);
   if (row < 0 || row >= m_list->count()) return;
   m_list->item(row)->setIcon(ThumbnailIcon(m_selection.photos()[size_t(row)].thumbnail, box));

@@ -13,6 +13,7 @@
 #include "jobs/photo_load.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QListWidget>
 #include <QSet>
 
@@ -110,6 +111,8 @@ class PhotoSelectWindow : public QDialog {
   // selected, asks for missing thumbnails and updates the status line.
   void refresh();
   void requestThumbnails();
+  // Asks the loader for the thumbnail of `photo` at the current box.
+  void requestThumbnail(const SelectedPhoto& photo);
   void onThumbnail(const QString& path, QSize minSize, const QImage& picture);
   void sizeGrid();
   bool runJob(const char* command);
@@ -119,7 +122,8 @@ class PhotoSelectWindow : public QDialog {
   editor::EditorFacade* m_facade;
   shell::ProgramSettings* m_settings = nullptr;
   canvas::PictureLoader m_loader;
-  QSet<QString> m_asked;  // photos whose thumbnail was asked for at this size
+  // The size each photo's thumbnail was asked for at the current box.
+  QHash<QString, QSize> m_asked;
   std::function<bool()> m_prepare;
   JobOutcome m_lastOutcome = JobOutcome::NotRun;
   PhotoListView* m_list = nullptr;
