@@ -1,9 +1,9 @@
 // folimora: the desktop application. Its start (options, one instance per
-// user, the request of a later start) is shell::RunStartup. For now the
-// program opens one album in the preview window (`folimora --preview
-// ALBUM.alb`), never writing it back (its e-album, screensaver and PDF are
-// made from it through the progress window), and installs a template
-// package; the main window that takes the other requests is not there yet.
+// user, the request of a later start) is shell::RunStartup; the first
+// instance then runs the main window (shell::ui::RunDesktopProgram).
+// `folimora --preview ALBUM.alb` opens one album in the preview window
+// instead, never writing it back (its e-album, screensaver and PDF are made
+// from it through the progress window).
 #include "editor/album_open.h"
 #include "editor/album_session.h"
 #include "jobs/flash_preview.h"
@@ -19,7 +19,8 @@
 #include "shell/album_workflow_open.h"
 #include "shell/startup.h"
 #include "shell/startup_router.h"
-#include "template/template_package.h"
+#include "shell/ui/app_style.h"
+#include "shell/ui/desktop_program.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -31,7 +32,6 @@ using namespace vtl;
 
 namespace {
 
-constexpr char kUsage[] = "usage: folimora --preview ALBUM.alb";
 constexpr char kUnreadableAlbumText[] = "无法打开相册文件：";
 
 void printLine(const QString& text) {
@@ -55,25 +55,13 @@ int main(int argc, char** argv) {
   platform::setUserInterfaceThread(QThread::currentThreadId());
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
+  shell::ui::ApplyAppStyle(app);
 
   shell::StartupRouter router;
-  shell::StartupSettings settings;
-  // The URL scheme and the package type are registered once the main window
-  // can take their requests; until then a click on a link would start a
-  // program that can only end.
-  settings.registerDesktop = false;
-  shell::StartupOutcome start = shell::RunStartup(app.arguments().mid(1), router, settings);
+  shell::StartupOutcome start = shell::RunStartup(app.arguments().mid(1), router);
   if (start.next == shell::StartupOutcome::Next::Exit) return start.exitCode;
-  if (start.next == shell::StartupOutcome::Next::RunFirstInstance) {
-    if (start.request.action == platform::StartupAction::InstallPackage) {
-      QString albumId;
-      int albumSize = -1;
-      // The installer shows its own messages; a missing file is not one.
-      if (templates::InstallTemplatePackage(start.request.text, albumId, albumSize)) return 0;
-    }
-    printLine(QString::fromLatin1(kUsage));
-    return 2;
-  }
+  if (start.next == shell::StartupOutcome::Next::RunFirstInstance)
+    return shell::ui::RunDesktopProgram(start, router);
 
   const QString albumFile = QFileInfo(start.request.text).absoluteFilePath();
   if (!QFileInfo(albumFile).isFile()) {

@@ -156,7 +156,7 @@ bool EditorFacade::save() {
   const bool hasSpread = m_session.currentSpread >= 0;
   auto spreadWritten = std::make_shared<bool>(false);
   return perform(
-      QStringLiteral("保存"),
+      QString::fromUtf8(kSaveOperation),
       [this, hasSpread, spreadWritten](AlbumSession& s) {
         if (hasSpread) {
           if (!SaveCurrentSpread(s)) return false;

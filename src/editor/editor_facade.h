@@ -40,6 +40,9 @@
 
 namespace vtl::editor {
 
+// The name operationFinished gives a save.
+inline constexpr char kSaveOperation[] = "保存";
+
 class EditorFacade : public QObject {
   Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDesktopServices>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -31,6 +32,7 @@ class SystemDesktop : public Desktop {
   bool startDetached(const QString& program, const QStringList& arguments) override {
     return QProcess::startDetached(program, arguments);
   }
+  bool openUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
 };
 
 // Starts nothing; writes each request as a line of `file`.
@@ -45,6 +47,9 @@ class LoggingDesktop : public Desktop {
   }
   bool startDetached(const QString& program, const QStringList& arguments) override {
     return log(QStringList{QStringLiteral("start"), program} + arguments);
+  }
+  bool openUrl(const QUrl& url) override {
+    return log({QStringLiteral("open"), url.toString(QUrl::FullyEncoded)});
   }
 
  private:

@@ -9,6 +9,7 @@
 // (fields separated by tabs) and says it was done. Whole-process tests use it.
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 namespace vtl::platform {
 
@@ -23,6 +24,8 @@ class Desktop {
   // Starts `program` with an argument list (never through a shell), not
   // waiting for it; true when it started.
   virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
+  // Shows a web page in the user's own browser; true when one was asked to.
+  virtual bool openUrl(const QUrl& url) = 0;
 };
 
 // The desktop of the program: the one set with setDesktop, else the logging

@@ -1,8 +1,9 @@
 #include "shell/program_settings.h"
 
-#include "shell/init_application.h"
+#include "platform/app_folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace vtl::shell {
@@ -13,9 +14,10 @@ constexpr char kGeometryKey[] = "MainWindow/Geometry";
 constexpr char kStateKey[] = "MainWindow/State";
 constexpr char kServiceHostKey[] = "Service/Host";
 
+// Beside the user's settings file, but written by Qt alone: that file's
+// sections are in the code page, which QSettings would not keep.
 QString defaultFile() {
-  const QString folder = appValues().UserDataFolder;
-  return QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(QStringLiteral("folimora.ini"));
+  return QFileInfo(platform::settingsFile()).dir().filePath(QStringLiteral("desktop.ini"));
 }
 
 QString withoutTrailingSlash(QString text) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the desktop program remembers between runs (the main window's layout,
 // the folder photos were last chosen from) and where the service host is.
-// Kept in "folimora.ini" in the user's data folder; the service host's
+// Kept in "desktop.ini" beside the user's settings file; the service host's
 // address can also come from the environment (VTL_SERVICE_HOST), which wins.
 #include <QByteArray>
 #include <QString>
@@ -14,7 +14,7 @@ inline constexpr char kDefaultServiceHost[] = "http://127.0.0.1:8080";
 
 class ProgramSettings {
  public:
-  // The file in appValues().UserDataFolder, or `file` (tests).
+  // "desktop.ini" in the folder of platform::settingsFile(), or `file`.
   explicit ProgramSettings(QString file = {});
 
   const QString& file() const { return m_file; }

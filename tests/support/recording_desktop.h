@@ -21,7 +21,8 @@ class RecordingDesktop : public platform::Desktop {
   bool fileManagerAnswers = false;
   QMap<QString, QString> programs;  // name -> full path found on PATH
 
-  // Each request: "ShowItems" + the URIs, or "start" + program + arguments.
+  // Each request: "ShowItems" + the URIs, "start" + program + arguments, or
+  // "open" + the URL.
   QList<QStringList> requests;
 
   bool showItems(const QStringList& uris) override {
@@ -31,6 +32,10 @@ class RecordingDesktop : public platform::Desktop {
   QString findProgram(const QString& name) override { return programs.value(name); }
   bool startDetached(const QString& program, const QStringList& arguments) override {
     requests << (QStringList{QStringLiteral("start"), program} + arguments);
+    return true;
+  }
+  bool openUrl(const QUrl& url) override {
+    requests << QStringList{QStringLiteral("open"), url.toString(QUrl::FullyEncoded)};
     return true;
   }
 };

@@ -1,12 +1,18 @@
 // The programs as whole processes: a copy of Viewer named after the album
 // plays the e-album beside it, the screensaver face ends it; folimora says
-// how it is called.
+// how it is called, runs one instance and ends on the close request.
+#include "platform/single_instance.h"
+#include "platform/startup_command.h"
 #include "support/test_folder.h"
 #include "ui/player_fixture.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,16 +139,53 @@ TEST(ViewerProgram, ScreensaverEndsWhenThePageSetsTheQuitTitle) {
   EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
 }
 
-TEST(FolimoraProgram, AnythingButPreviewGetsTheUsageLine) {
-  for (const QStringList& arguments :
-       {QStringList{}, QStringList{QStringLiteral("--preview")},
-        QStringList{QStringLiteral("--show"), QStringLiteral("a.alb")}}) {
-    const ViewerRun run = runViewer(QStringLiteral(VTL_FOLIMORA_PROGRAM), arguments, 20000);
-    ASSERT_TRUE(run.finished);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: folimora --preview ALBUM.alb")))
-        << run.err.toStdString();
-  }
+TEST(FolimoraProgram, PreviewWithoutAnAlbumGetsTheUsageLine) {
+  const ViewerRun run = runViewer(QStringLiteral(VTL_FOLIMORA_PROGRAM), {QStringLiteral("--preview")}, 20000);
+  ASSERT_TRUE(run.finished);
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_TRUE(run.err.contains(QStringLiteral("usage: folimora --preview ALBUM.alb"))) << run.err.toStdString();
+}
+
+// The first start runs the main window (with the product window over it); a
+// second plain start ends at once; the close request of a sibling program
+// ends the first one cleanly, its layout kept in the user's settings.
+TEST(FolimoraProgram, RunsUntilTheCloseRequestAndASecondStartEndsAtOnce) {
+  TestFolder home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("VTL_APP_FOLDER"), QStringLiteral(VTL_BUILT_APP_FOLDER));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path(QStringLiteral("run")));
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path(QStringLiteral("config")));
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path(QStringLiteral("data")));
+  environment.insert(QStringLiteral("VTL_SERVICE_HOST"), QStringLiteral("http://127.0.0.1:9"));
+  ASSERT_TRUE(QDir().mkpath(home.path(QStringLiteral("run"))));
+  QFile::setPermissions(home.path(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ExeOwner);
+
+  QProcess first;
+  first.setProcessEnvironment(environment);
+  first.start(QStringLiteral(VTL_FOLIMORA_PROGRAM), {QStringLiteral("--no-register")});
+  ASSERT_TRUE(first.waitForStarted());
+  // The socket is in the test's runtime folder, under this display's name.
+  qputenv("XDG_RUNTIME_DIR", home.path(QStringLiteral("run")).toLocal8Bit());
+  const QString socket = platform::defaultInstanceSocketPath();
+  qunsetenv("XDG_RUNTIME_DIR");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(socket); }, 30000))
+      << first.readAllStandardError().toStdString();
+
+  QProcess second;
+  second.setProcessEnvironment(environment);
+  second.start(QStringLiteral(VTL_FOLIMORA_PROGRAM), {QStringLiteral("--no-register")});
+  ASSERT_TRUE(second.waitForFinished(20000));
+  EXPECT_EQ(second.exitCode(), 0);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  ASSERT_TRUE(platform::sendInstanceRequest(socket, platform::kCloseRequestCode, QString()));
+  ASSERT_TRUE(first.waitForFinished(20000)) << "the close request did not end the program";
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  const QSettings kept(home.path(QStringLiteral("config/Folimora/desktop.ini")), QSettings::IniFormat);
+  EXPECT_FALSE(kept.value(QStringLiteral("MainWindow/State")).toByteArray().isEmpty());
 }
 
 }  // namespace

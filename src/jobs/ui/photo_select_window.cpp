@@ -157,6 +157,10 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
 
   m_list = new PhotoListView(this);
   m_list->setMinimumSize(560, 360);
+  m_prompt = new QLabel(this);
+  m_prompt->setObjectName(QStringLiteral("prompt"));
+  m_prompt->setWordWrap(true);
+  m_prompt->hide();
 
   m_status = new QLabel(this);
   m_add = new QPushButton(QStringLiteral("添加照片..."), this);
@@ -178,6 +182,7 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
+  layout->addWidget(m_prompt);
   layout->addWidget(m_list, 1);
   layout->addLayout(bottom);
 
@@ -303,6 +308,11 @@ bool PhotoSelectWindow::runJob(const char* command) {
   // Still open (the job did not run): show what is there now.
   if (m_lastOutcome == JobOutcome::Failed || m_lastOutcome == JobOutcome::NotRun) refresh();
   return m_lastOutcome == JobOutcome::Done || m_lastOutcome == JobOutcome::Cancelled;
+}
+
+void PhotoSelectWindow::setPrompt(const QString& text) {
+  m_prompt->setText(text);
+  m_prompt->setVisible(!text.isEmpty());
 }
 
 void PhotoSelectWindow::createAlbum() {

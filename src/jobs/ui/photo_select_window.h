@@ -79,6 +79,10 @@ class PhotoSelectWindow : public QDialog {
   // selection remembers no folder of its own.
   void setProgramSettings(shell::ProgramSettings* settings) { m_settings = settings; }
 
+  // The line over the list: how many photos the chosen product needs.
+  void setPrompt(const QString& text);
+  QLabel* promptLabel() const { return m_prompt; }
+
   // Lists `paths` through the loading window, as the file dialog does.
   void addPhotos(const QStringList& paths, bool severalFiles);
 
@@ -127,6 +131,7 @@ class PhotoSelectWindow : public QDialog {
   std::function<bool()> m_prepare;
   JobOutcome m_lastOutcome = JobOutcome::NotRun;
   PhotoListView* m_list = nullptr;
+  QLabel* m_prompt = nullptr;
   QLabel* m_status = nullptr;
   QComboBox* m_sort = nullptr;
   QSlider* m_size = nullptr;

@@ -1,0 +1,110 @@
+// Start-up of the desktop program, warm: `folimora` started offscreen on the
+// bundled catalogue until its main window is first exposed (it quits there,
+// VTL_QUIT_WHEN_SHOWN), against the floor: an empty Qt Widgets program that
+// shows one window and quits the same way. Both are whole processes, so
+// loading the libraries and ending count alike. A third case shows one line
+// of Chinese text in that window: the fonts every window with text loads.
+#include "bench_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr char kEmptyWindowOption[] = "--empty-window";
+constexpr char kTextWindowOption[] = "--text-window";
+
+QProcessEnvironment environment() {
+  // Settings, the instance socket and the desktop files stay in the cache.
+  const QString home = vtl::bench::cacheFolder(QStringLiteral("startup"));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("VTL_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+  env.insert(QStringLiteral("VTL_APP_FOLDER"), QStringLiteral(VTL_BUILT_APP_FOLDER));
+  for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+    const QString folder = home + QLatin1Char('/') + QString::fromLatin1(name).toLower();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QString::fromLatin1(name), folder);
+  }
+  return env;
+}
+
+bool runOnce(const QString& program, const QStringList& arguments, QString& error) {
+  QProcess process;
+  process.setProcessEnvironment(environment());
+  process.start(program, arguments);
+  if (!process.waitForFinished(30000)) {
+    process.kill();
+    process.waitForFinished();
+    error = program + QStringLiteral(" did not end");
+    return false;
+  }
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    error = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError()).right(400);
+    return false;
+  }
+  return true;
+}
+
+void measure(benchmark::State& state, const QString& program, const QStringList& arguments) {
+  QString error;
+  // Warm: the first start reads the libraries and fonts from disk.
+  if (!runOnce(program, arguments, error)) {
+    state.SkipWithError(error.toStdString().c_str());
+    return;
+  }
+  for (auto _ : state) {
+    if (!runOnce(program, arguments, error)) {
+      state.SkipWithError(error.toStdString().c_str());
+      return;
+    }
+  }
+}
+
+void StartupMainWindow(benchmark::State& state) {
+  measure(state, QStringLiteral(VTL_FOLIMORA_PROGRAM), {QStringLiteral("--no-register")});
+}
+
+void StartupFloor(benchmark::State& state) {
+  measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kEmptyWindowOption)});
+}
+
+void StartupTextWindow(benchmark::State& state) {
+  measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kTextWindowOption)});
+}
+
+BENCHMARK(StartupMainWindow)->Name("Startup/main_window")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartupFloor)->Name("Startup/floor")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartupTextWindow)->Name("Startup/text_window")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The floor program: one window (with a line of text when asked), gone once
+// it is exposed.
+int runEmptyWindow(int argc, char** argv, bool withText) {
+  QApplication app(argc, argv);
+  QWidget window;
+  if (withText) (new QLabel(QStringLiteral("选择一款相册模版，开始制作您的相册书"), &window))->move(20, 20);
+  window.resize(800, 600);
+  window.show();
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+    if (window.windowHandle() && window.windowHandle()->isExposed()) app.quit();
+  });
+  poll.start(0);
+  return app.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && qstrcmp(argv[1], kEmptyWindowOption) == 0) return runEmptyWindow(argc, argv, false);
+  if (argc > 1 && qstrcmp(argv[1], kTextWindowOption) == 0) return runEmptyWindow(argc, argv, true);
+  return vtl::bench::runBenchmarks(argc, argv);
+}

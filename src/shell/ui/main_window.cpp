@@ -1,0 +1,320 @@
+#include "shell/ui/main_window.h"
+
+#include "jobs/job_commands.h"
+#include "jobs/job_workers.h"
+#include "jobs/ui/job_window.h"
+#include "platform/desktop.h"
+#include "platform/prompter.h"
+#include "shell/album_workflow_open.h"
+#include "shell/album_workflow_save.h"
+#include "platform/app_folders.h"
+#include "shell/program_settings.h"
+#include "shell/ui/load_album_dialog.h"
+#include "shell/ui/main_panels.h"
+#include "shell/ui/new_album_road.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolBar>
+
+namespace vtl::shell::ui {
+namespace {
+
+constexpr char kSamplePage[] = "/sf_sample.htm?sf=1";
+constexpr char kHelpPage[] = "/dialog_1.htm?sf=1";
+
+// A wait cursor for as long as it lives.
+class WaitCursor {
+ public:
+  WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
+    : QMainWindow(parent),
+      m_settings(settings),
+      m_runner(m_sessionStore, jobs::StandardJobWorkers(m_selection)),
+      m_facade(m_sessionStore),
+      m_stripModel(m_facade),
+      m_poolModel(m_facade) {
+  setObjectName(QStringLiteral("frmmain"));
+  setWindowTitle(QString::fromUtf8(kProgramTitle));
+  m_facade.setWorkMode(editor::EditorFacade::WorkMode::InBackground);
+  // While a job has the session, the facade refuses changes and views wait.
+  connect(&m_runner, &jobs::JobRunner::busyChanged, &m_facade, &editor::EditorFacade::setBusy);
+  connect(&m_facade, &editor::EditorFacade::albumOpened, this, &MainWindow::showAlbumState);
+
+  buildToolbar();
+  buildPanels();
+  showAlbumState();
+  resize(1200, 800);
+
+  m_exitTimer.setSingleShot(true);
+  connect(&m_exitTimer, &QTimer::timeout, this, [this] { exitApplication(false); });
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildToolbar() {
+  QToolBar* bar = addToolBar(QStringLiteral("主工具栏"));
+  bar->setObjectName(QStringLiteral("mainTools"));
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  struct Row {
+    const char* caption;
+    const char* tip;
+    QKeySequence keys;
+    QStyle::StandardPixmap icon;
+  };
+  const Row rows[] = {
+      {"新建相册", "选择相册模版，新建一本相册书 (Ctrl+N)", QKeySequence::New, QStyle::SP_FileIcon},
+      {"打开相册", "保存当前相册，打开另一本相册书 (Ctrl+O)", QKeySequence::Open,
+       QStyle::SP_DialogOpenButton},
+      {"保存相册", "保存当前相册书 (Ctrl+S)", QKeySequence::Save, QStyle::SP_DialogSaveButton},
+      {"在线样册", "在网站上看样册", QKeySequence(), QStyle::SP_DirLinkIcon},
+      {"订购", "查看价格并订购当前相册书", QKeySequence(), QStyle::SP_DialogApplyButton},
+      {"帮助", "在浏览器中打开帮助页面 (F1)", QKeySequence::HelpContents,
+       QStyle::SP_DialogHelpButton},
+  };
+  for (const Row& row : rows) {
+    QAction* action = bar->addAction(style()->standardIcon(row.icon), QString::fromUtf8(row.caption));
+    action->setToolTip(QString::fromUtf8(row.tip));
+    if (!row.keys.isEmpty()) action->setShortcut(row.keys);
+    m_tools << action;
+  }
+  connect(m_tools[NewAlbum], &QAction::triggered, this, [this] { newAlbum(); });
+  connect(m_tools[OpenAlbum], &QAction::triggered, this, &MainWindow::openAlbumDialog);
+  connect(m_tools[SaveAlbum], &QAction::triggered, this, &MainWindow::saveAlbum);
+  connect(m_tools[SamplePage], &QAction::triggered, this, &MainWindow::showSamplePage);
+  connect(m_tools[Order], &QAction::triggered, this, [this] {
+    if (!m_order || m_albumName.isEmpty()) return;
+    saveThen([this](bool) { m_order(); });
+  });
+  connect(m_tools[HelpPage], &QAction::triggered, this, &MainWindow::showHelpPage);
+  m_tools[Order]->setVisible(false);
+}
+
+void MainWindow::buildPanels() {
+  m_centre = new QStackedWidget(this);
+  m_startPage = new StartPage(m_centre);
+  m_spread = new SpreadPanel(m_facade, m_stripModel, m_centre);
+  m_centre->addWidget(m_startPage);
+  m_centre->addWidget(m_spread);
+  setCentralWidget(m_centre);
+
+  m_templates = new TemplateSetPanel;
+  m_strip = new StripPanel(m_facade, m_stripModel);
+  m_pool = new PoolPanel(m_facade, m_poolModel);
+  auto addDock = [this](QWidget* content, const char* title, const char* name,
+                        Qt::DockWidgetArea area) {
+    auto* dock = new QDockWidget(QString::fromUtf8(title), this);
+    dock->setObjectName(QString::fromLatin1(name));
+    dock->setWidget(content);
+    dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+    addDockWidget(area, dock);
+    m_docks << dock;
+    return dock;
+  };
+  addDock(m_strip, "页面", "dockAlbum", Qt::BottomDockWidgetArea);
+  addDock(m_pool, "照片", "dockPicture", Qt::LeftDockWidgetArea);
+  addDock(m_templates, "模版", "dockImageView", Qt::LeftDockWidgetArea);
+  // The tool window's panel waits for its window.
+  QDockWidget* tools = addDock(new QWidget, "工具", "dockTool", Qt::RightDockWidgetArea);
+  tools->hide();
+  tabifyDockWidget(m_docks[PoolDock], m_docks[TemplateDock]);
+  resizeDocks({m_docks[PoolDock]}, {300}, Qt::Horizontal);
+  resizeDocks({m_docks[StripDock]}, {170}, Qt::Vertical);
+
+  connect(m_startPage, &StartPage::newAlbumRequested, this, [this] { newAlbum(); });
+  connect(m_startPage, &StartPage::productActivated, this, [this](const QString& file) {
+    m_templates->showProduct(file);
+    m_docks[TemplateDock]->show();
+    m_docks[TemplateDock]->raise();
+  });
+  m_startPage->reload();
+}
+
+QAction* MainWindow::tool(Tool index) const { return m_tools.value(index); }
+
+QDockWidget* MainWindow::dock(Panel panel) const { return m_docks.value(panel); }
+
+bool MainWindow::isStartPageShown() const { return m_centre->currentWidget() == m_startPage; }
+
+void MainWindow::setOrderHandler(std::function<void()> handler) {
+  m_order = std::move(handler);
+  m_tools[Order]->setVisible(static_cast<bool>(m_order));
+}
+
+void MainWindow::showAlbumState() {
+  // Read while the facade is idle: albumOpened comes after its work.
+  m_albumName = m_facade.isBusy() ? m_albumName : session().record.Name;
+  const bool open = !m_albumName.isEmpty();
+  setWindowTitle(open ? m_albumName + QStringLiteral(" - ") + QString::fromUtf8(kProgramTitle)
+                      : QString::fromUtf8(kProgramTitle));
+  m_centre->setCurrentWidget(open ? static_cast<QWidget*>(m_spread) : m_startPage);
+  m_docks[StripDock]->setVisible(open);
+  m_docks[PoolDock]->setVisible(open);
+  m_tools[SaveAlbum]->setEnabled(open);
+  m_tools[Order]->setEnabled(open);
+}
+
+void MainWindow::closeSideWindows() {
+  if (m_closeSideWindows) m_closeSideWindows();
+}
+
+void MainWindow::saveThen(std::function<void(bool ok)> next) {
+  if (m_albumName.isEmpty()) {
+    next(true);
+    return;
+  }
+  auto cursor = std::make_shared<WaitCursor>();
+  auto connection = std::make_shared<QMetaObject::Connection>();
+  auto done = std::make_shared<bool>(false);
+  auto finish = [next, cursor, connection, done](bool ok) mutable {
+    if (*done) return;
+    *done = true;
+    QObject::disconnect(*connection);
+    cursor.reset();
+    next(ok);
+  };
+  *connection = connect(&m_facade, &editor::EditorFacade::operationFinished, this,
+                        [finish](const QString& operation, bool ok) mutable {
+                          if (operation == QString::fromUtf8(editor::kSaveOperation)) finish(ok);
+                        });
+  // Refused (a job has the album): nothing was saved.
+  if (!m_facade.save()) finish(false);
+}
+
+void MainWindow::newAlbum(int panel) {
+  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  closeSideWindows();
+  const QString created = RunNewAlbumRoad(this, {panel, &m_settings});
+  // Stopped on the way: the open album stays as it was.
+  if (created.isEmpty()) return;
+  openAlbumFile(created);
+}
+
+jobs::JobResult MainWindow::runOpenJob(jobs::JobRunner& runner, QWidget* parent) {
+  const jobs::JobResult result = jobs::ui::JobWindow::Run(runner, parent, &m_facade);
+  if (runner.CurrentJobCommand == QLatin1String(jobs::kOpenAlbum) &&
+      (result.outcome == jobs::JobOutcome::Done || result.outcome == jobs::JobOutcome::Cancelled)) {
+    // Saves go back to the file the album came from.
+    m_facade.setAlbumFile(QFileInfo(runner.request.albumFile).absoluteFilePath());
+  }
+  showAlbumState();
+  emit albumShown(m_albumName.isEmpty() ? QString() : runner.request.albumFile);
+  return result;
+}
+
+void MainWindow::openAlbumDialog() {
+  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  closeSideWindows();
+  saveThen([this](bool) {
+    LoadAlbumDialog dialog(m_runner, this, &m_facade);
+    dialog.setJobLauncher(
+        [this](jobs::JobRunner& runner, QWidget* parent) { return runOpenJob(runner, parent); });
+    dialog.exec();
+  });
+}
+
+void MainWindow::openAlbumFile(const QString& albumFile) {
+  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  closeSideWindows();
+  saveThen([this, albumFile](bool) {
+    if (!PrepareOpenAlbum(m_runner, albumFile)) return;
+    runOpenJob(m_runner, this);
+  });
+}
+
+void MainWindow::saveAlbum() {
+  saveThen([](bool) {});
+}
+
+void MainWindow::showSamplePage() {
+  QString page = QString::fromLatin1(kSamplePage);
+  if (!m_albumName.isEmpty()) page += QStringLiteral("&size=") + QString::number(session().record.Size);
+  const QUrl url = ServicePageUrl(m_settings, page);
+  if (m_openBrowser) m_openBrowser(url);
+  else platform::desktop().openUrl(url);
+}
+
+void MainWindow::showHelpPage() {
+  WaitCursor wait;
+  platform::desktop().openUrl(ServicePageUrl(m_settings, QString::fromLatin1(kHelpPage)));
+}
+
+void MainWindow::bringToFront() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+}
+
+void MainWindow::requestQuietExit() { m_exitTimer.start(0); }
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (m_exited) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (m_exiting) return;
+  if (!m_quietExit &&
+      !platform::prompter().question(QString::fromUtf8(kExitQuestion), QString::fromUtf8(kExitTitle),
+                                     false))
+    return;
+  exitApplication(true);
+}
+
+void MainWindow::exitApplication(bool startSibling) {
+  if (m_exiting || m_exited) return;
+  m_exiting = true;
+  closeSideWindows();
+  saveThen([this, startSibling](bool saved) {
+    // A save that failed has told the user; asked to close, the program
+    // stays so nothing is lost, unless the exit was not the user's.
+    if (!saved && !m_quietExit && startSibling) {
+      m_exiting = false;
+      return;
+    }
+    saveLayout();
+    m_exited = true;
+    hide();
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (window != this && window->isVisible()) window->close();
+    }
+    if (startSibling) {
+      const QString sibling = QDir(platform::appFolder()).filePath(QString::fromLatin1(kSiblingProgram));
+      if (QFileInfo(sibling).isExecutable()) platform::desktop().startDetached(sibling, {});
+    }
+    emit exited();
+  });
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  if (!m_layoutRestored) {
+    m_layoutRestored = true;
+    restoreLayout();
+  }
+  QMainWindow::showEvent(event);
+}
+
+void MainWindow::restoreLayout() {
+  const QByteArray geometry = m_settings.mainWindowGeometry();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
+  const QByteArray state = m_settings.mainWindowState();
+  if (!state.isEmpty()) restoreState(state);
+  showAlbumState();
+}
+
+void MainWindow::saveLayout() { m_settings.setMainWindowLayout(saveGeometry(), saveState()); }
+
+}  // namespace vtl::shell::ui

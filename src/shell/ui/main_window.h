@@ -1,0 +1,160 @@
+#pragma once
+// The main window `frmmain`: the toolbar (new, open, save, the sample page,
+// order, help), the start page with the product albums, and the panels that
+// host the editing windows (page strip, photo pool, template list, tool
+// window, the view of the spread). It owns the open album: the session, the
+// editor facade (which changes it, off the user-interface thread) and the job
+// runner (which builds and opens albums in the progress window).
+//
+// Closing asks "确定要保存相册书并退出沐朗乐软件吗?" unless QuietExit is set;
+// the exit saves the open album, remembers the layout and, after a confirmed
+// close, starts the sibling program when the application folder has one.
+// The window never ends the process itself: it emits exited() and the
+// program ends its event loop.
+#include "editor/album_session.h"
+#include "editor/editor_facade.h"
+#include "editor/models/page_strip_model.h"
+#include "editor/models/photo_pool_model.h"
+#include "jobs/job_runner.h"
+#include "jobs/photo_selection.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+class QAction;
+class QDockWidget;
+class QStackedWidget;
+
+namespace vtl::shell {
+class ProgramSettings;
+}
+
+namespace vtl::shell::ui {
+
+class StartPage;
+class TemplateSetPanel;
+class StripPanel;
+class PoolPanel;
+class SpreadPanel;
+
+inline constexpr char kProgramTitle[] = "沐朗乐相册书";
+// The sibling program started after a confirmed exit, and the updater the
+// splash starts, when the application folder has them.
+inline constexpr char kSiblingProgram[] = "Vantorel";
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The toolbar's buttons by their index.
+  enum Tool { NewAlbum = 0, OpenAlbum = 1, SaveAlbum = 2, SamplePage = 3, Order = 4, HelpPage = 5 };
+  // The docked panels.
+  enum Panel { StripDock, PoolDock, TemplateDock, ToolDock };
+
+  explicit MainWindow(ProgramSettings& settings, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  editor::EditorFacade& facade() { return m_facade; }
+  const editor::AlbumSession& session() const { return m_facade.session(); }
+  jobs::JobRunner& runner() { return m_runner; }
+  // The name of the open album; empty when none (CurrentAlbumName).
+  const QString& currentAlbumName() const { return m_albumName; }
+
+  bool quietExit() const { return m_quietExit; }
+  void setQuietExit(bool quiet) { m_quietExit = quiet; }
+
+  QAction* tool(Tool index) const;
+  QDockWidget* dock(Panel panel) const;
+  StartPage* startPage() const { return m_startPage; }
+  TemplateSetPanel* templatePanel() const { return m_templates; }
+  SpreadPanel* spreadPanel() const { return m_spread; }
+  PoolPanel* poolPanel() const { return m_pool; }
+  StripPanel* stripPanel() const { return m_strip; }
+  // True while the start page (no album open) is shown.
+  bool isStartPageShown() const;
+
+  // The order button's window (the price page); the button stays hidden
+  // until there is one.
+  void setOrderHandler(std::function<void()> handler);
+  // Shows a service page in the program's embedded browser (toolbar 3).
+  void setBrowserOpener(std::function<void(const QUrl&)> opener) { m_openBrowser = std::move(opener); }
+  // Closes the embedded browser and the preview when they are open (before a
+  // new or another album).
+  void setSideWindowCloser(std::function<void()> closer) { m_closeSideWindows = std::move(closer); }
+
+ public slots:
+  // Toolbar 0: the product window, the name, the photos; then the new album
+  // is opened (the album open before is saved first). `panel`: the product
+  // window's first panel (after a package installation), -1 for the default.
+  void newAlbum(int panel = -1);
+  // Toolbar 1: the open album saved, then the open-album dialog.
+  void openAlbumDialog();
+  // Toolbar 2.
+  void saveAlbum();
+  // Toolbar 3 and 5.
+  void showSamplePage();
+  void showHelpPage();
+  // An "open//" request and the new album: the open album saved, then the
+  // job OPENALBUM on `albumFile` in the progress window.
+  void openAlbumFile(const QString& albumFile);
+  // The front, for a later start's request.
+  void bringToFront();
+  // The close request of a sibling program: exits without asking and without
+  // starting the sibling program, from the event loop.
+  void requestQuietExit();
+
+ signals:
+  // An album was opened or created and is shown; "" when the open failed.
+  void albumShown(const QString& albumFile);
+  // The exit is done: the album saved, the layout kept, the window hidden.
+  void exited();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildToolbar();
+  void buildPanels();
+  void restoreLayout();
+  void saveLayout();
+  void showAlbumState();
+  void closeSideWindows();
+  // Saves the open album (when one is open) on the facade's thread, then
+  // calls `next(ok)` on this thread; ok is true when nothing failed.
+  void saveThen(std::function<void(bool ok)> next);
+  void exitApplication(bool startSibling);
+  jobs::JobResult runOpenJob(jobs::JobRunner& runner, QWidget* parent);
+
+  ProgramSettings& m_settings;
+  editor::AlbumSession m_sessionStore;
+  jobs::PhotoSelection m_selection;
+  jobs::JobRunner m_runner;
+  editor::EditorFacade m_facade;
+  editor::PageStripModel m_stripModel;
+  editor::PhotoPoolModel m_poolModel;
+
+  QList<QAction*> m_tools;
+  QList<QDockWidget*> m_docks;
+  QStackedWidget* m_centre = nullptr;
+  StartPage* m_startPage = nullptr;
+  SpreadPanel* m_spread = nullptr;
+  TemplateSetPanel* m_templates = nullptr;
+  StripPanel* m_strip = nullptr;
+  PoolPanel* m_pool = nullptr;
+
+  QString m_albumName;
+  bool m_quietExit = false;
+  bool m_exiting = false;
+  bool m_exited = false;
+  bool m_layoutRestored = false;
+  QTimer m_exitTimer;
+  std::function<void()> m_order;
+  std::function<void(const QUrl&)> m_openBrowser;
+  std::function<void()> m_closeSideWindows;
+};
+
+}  // namespace vtl::shell::ui

@@ -1,0 +1,45 @@
+#include "shell/ui/new_album_road.h"
+
+#include "editor/album_session.h"
+#include "jobs/job_runner.h"
+#include "jobs/job_workers.h"
+#include "jobs/photo_selection.h"
+#include "jobs/ui/photo_select_window.h"
+#include "shell/album_workflow_create.h"
+#include "shell/product_catalogue.h"
+#include "shell/ui/album_name_dialog.h"
+#include "shell/ui/product_window.h"
+
+#include <QFileInfo>
+
+namespace vtl::shell::ui {
+
+QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
+  ProductWindow products(road.panel < 0 ? kServicePanel : road.panel, parent);
+  // Cancelling the name brings the products back, as the name dialog opens
+  // over them.
+  while (products.exec() == QDialog::Accepted) {
+    AlbumNameDialog naming(products.chosenProduct(), parent);
+    if (naming.exec() != QDialog::Accepted) continue;
+    const std::unique_ptr<NewAlbumFolder> place = naming.takeAlbumFolder();
+    if (!place) continue;
+
+    editor::AlbumSession fresh;
+    if (!SetUpNewAlbum(fresh, products.chosenProduct(), naming.name(), naming.folder(),
+                       naming.pages()))
+      return {};
+    fresh.albumFolder = place->buildFolder();
+    jobs::PhotoSelection selection;
+    jobs::JobRunner runner(fresh, jobs::StandardJobWorkers(selection));
+    jobs::ui::PhotoSelectWindow photos(selection, runner,
+                                       jobs::ui::PhotoSelectWindow::Purpose::CreateAlbum, parent);
+    photos.setPrompt(naming.photoPrompt());
+    if (photos.exec() != QDialog::Accepted) return {};
+    // A cancelled build still wrote what it had; a failed one wrote nothing.
+    if (!QFileInfo(fresh.albumFilePath()).isFile() || !place->commit(fresh)) return {};
+    return fresh.albumFilePath();
+  }
+  return {};
+}
+
+}  // namespace vtl::shell::ui

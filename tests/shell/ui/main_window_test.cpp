@@ -1,0 +1,382 @@
+// The main window on a small catalogue of the test's own: the whole road of
+// a new album through the real windows (product, name, photos, the build in
+// the progress window) into the main window, save and quit, read back by the
+// engine; the start page; the close question and the quiet exit; the pages
+// of the service host.
+#include "shell/ui/main_window.h"
+
+#include "album/album_file.h"
+#include "album/album_info_xml.h"
+#include "editor/album_open.h"
+#include "jobs/ui/job_window.h"
+#include "jobs/ui/photo_select_window.h"
+#include "platform/prompter.h"
+#include "shell/album_workflow_create.h"
+#include "shell/album_workflow_name.h"
+#include "shell/album_workflow_save.h"
+#include "shell/program_settings.h"
+#include "shell/ui/album_name_dialog.h"
+#include "shell/ui/main_panels.h"
+#include "shell/ui/product_window.h"
+#include "support/album_fixture.h"
+#include "support/app_folder_test.h"
+#include "support/recording_desktop.h"
+#include "ui/player_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace vtl::shell::ui {
+namespace {
+
+template <class T>
+T* modal() {
+  return qobject_cast<T*>(QApplication::activeModalWidget());
+}
+
+// Acts on the modal windows as they come, one step after the other: each
+// step waits until it is ready, then acts from a fresh turn of the event
+// loop (an act may open a modal window of its own).
+class ModalScript : public QObject {
+ public:
+  struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+
+  ModalScript() {
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+      if (m_steps.empty() || m_acting) return;
+      if (!m_steps.front().ready()) return;
+      Step step = std::move(m_steps.front());
+      m_steps.pop_front();
+      m_acting = true;
+      QTimer::singleShot(0, this, [this, act = std::move(step.act)] {
+        m_acting = false;
+        act();
+      });
+    });
+    m_timer.start(25);
+  }
+  void then(const char* what, std::function<bool()> ready, std::function<void()> act) {
+    m_steps.push_back({what, std::move(ready), std::move(act)});
+  }
+  bool done() const { return m_steps.empty() && !m_acting; }
+  const char* waitingFor() const { return m_steps.empty() ? "nothing" : m_steps.front().what; }
+
+ private:
+  QTimer m_timer;
+  std::deque<Step> m_steps;
+  bool m_acting = false;
+};
+
+void typeText(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  QTest::keyClick(box, Qt::Key_Delete);
+  QInputMethodEvent typed;
+  typed.setCommitString(text);
+  QApplication::sendEvent(box, &typed);
+}
+
+void clickItem(QListWidget* list, int row) {
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+class MainWindowTest : public test::AppFolderTest {
+ protected:
+  void SetUp() override {
+    test::AppFolderTest::SetUp();
+    ASSERT_TRUE(test::CopyPlayerFace(QStringLiteral("Flip.html"), app.path(QStringLiteral("Data/flash")),
+                                     QStringLiteral("Flip.html")));
+    const QSize page(681, 500);
+    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/one.tpt")), page,
+                                        {QRect(60, 60, 560, 380)}));
+    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/two.tpt")), page,
+                                        {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)}));
+    ASSERT_TRUE(test::WriteJpeg(app.path(QStringLiteral("thumb.jpg")), test::GradientImage({320, 240})));
+    settings = std::make_unique<ProgramSettings>(app.path(QStringLiteral("settings/folimora.ini")));
+  }
+
+  QString writeProduct(const QString& file, const QString& name, int size, int spreads) {
+    album::AlbumRecord product;
+    product.Name = name;
+    product.Size = size;
+    product.ProductId = 1;
+    product.PageCount = spreads;
+    product.Pages.resize(spreads);
+    for (int i = 0; i < spreads; ++i) {
+      product.Pages[i].TemplateLeft = QStringLiteral("two");
+      product.Pages[i].TemplateRight = QStringLiteral("one");
+    }
+    const QString path = app.path(QStringLiteral("Data/Album/") + file + QStringLiteral(".abm"));
+    EXPECT_TRUE(album::SaveAlbumFileFromParts(path, app.path(QStringLiteral("thumb.jpg")),
+                                              album::BuildAlbumInfoXml(product)));
+    return path;
+  }
+
+  QStringList writePhotos(int count) {
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+      const QString path = app.path(QStringLiteral("photos/photo%1.jpg").arg(i));
+      QImage picture = test::GradientImage({640, 480});
+      picture.fill(QColor::fromHsv(i * 40 % 360, 160, 220));
+      EXPECT_TRUE(test::WriteJpeg(path, picture));
+      paths << path;
+    }
+    return paths;
+  }
+
+  // The road of a new album from the product window to the progress window,
+  // for `window`'s toolbar 0 (or Ctrl+N): product row 0 of panel 0, the name
+  // `name` in the albums folder with the product's pages, `photos` through
+  // the file dialog, then 创建相册.
+  void scriptNewAlbum(ModalScript& script, const QString& name, const QStringList& photos) {
+    script.then("the product window listing panel 0", [] { return modal<ProductWindow>() != nullptr; },
+                [] {
+                  ProductWindow* w = modal<ProductWindow>();
+                  QTest::mouseClick(w->tabs(), Qt::LeftButton, {}, w->tabs()->tabRect(0).center());
+                });
+    script.then("the products of panel 0",
+                [] {
+                  ProductWindow* w = modal<ProductWindow>();
+                  return w && w->panel() == 0 && !w->isListing() && w->list()->count() > 0;
+                },
+                [] { clickItem(modal<ProductWindow>()->list(), 0); });
+    script.then("a product chosen",
+                [] {
+                  ProductWindow* w = modal<ProductWindow>();
+                  return w && !w->currentAlbumName().isEmpty();
+                },
+                [] { QTest::mouseClick(modal<ProductWindow>()->nextButton(), Qt::LeftButton); });
+    script.then("the name dialog", [] { return modal<AlbumNameDialog>() != nullptr; },
+                [this, name] {
+                  AlbumNameDialog* d = modal<AlbumNameDialog>();
+                  typeText(d->nameBox(), name);
+                  typeText(d->folderBox(), albums());
+                  QTest::mouseClick(d->okButton(), Qt::LeftButton);
+                });
+    script.then("the photo selection", [] { return modal<jobs::ui::PhotoSelectWindow>() != nullptr; },
+                [this, photos] {
+                  auto* w = modal<jobs::ui::PhotoSelectWindow>();
+                  prompter.answerFileLists({photos});
+                  QTest::mouseClick(w->addButton(), Qt::LeftButton);
+                });
+    script.then("the photos listed",
+                [count = photos.size()] {
+                  auto* w = modal<jobs::ui::PhotoSelectWindow>();
+                  return w && w->list()->count() == count;
+                },
+                [] { QTest::mouseClick(modal<jobs::ui::PhotoSelectWindow>()->createButton(), Qt::LeftButton); });
+  }
+
+  // Shortcuts reach the active window only.
+  static void activate(QWidget& window) {
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  }
+
+  static bool waitIdle(MainWindow& window, int ms = 30000) {
+    return QTest::qWaitFor(
+        [&] { return !window.facade().isBusy() && !window.runner().isBusy() && !QApplication::activeModalWidget(); },
+        ms);
+  }
+
+  std::unique_ptr<ProgramSettings> settings;
+};
+
+TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
+  writeProduct(QStringLiteral("10"), QStringLiteral("横册样本"), 0, 3);
+  const QStringList photos = writePhotos(5);
+  MainWindow window(*settings);
+  window.show();
+  activate(window);
+  EXPECT_TRUE(window.isStartPageShown());
+
+  ModalScript script;
+  scriptNewAlbum(script, QStringLiteral("我的旅行"), photos);
+  QSignalSpy shown(&window, &MainWindow::albumShown);
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);  // returns when the road is done
+  ASSERT_TRUE(QTest::qWaitFor([&] { return script.done(); }, 60000)) << script.waitingFor();
+  ASSERT_TRUE(waitIdle(window));
+
+  const QString albumFile = albums() + QStringLiteral("/我的旅行/我的旅行.alb");
+  ASSERT_EQ(shown.count(), 1);
+  EXPECT_EQ(QFileInfo(shown.first().first().toString()).absoluteFilePath(), albumFile);
+  EXPECT_EQ(window.currentAlbumName(), QStringLiteral("我的旅行"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("我的旅行 - ") + QString::fromUtf8(kProgramTitle));
+  EXPECT_FALSE(window.isStartPageShown());
+  EXPECT_TRUE(window.dock(MainWindow::StripDock)->isVisible());
+  // The name dialog's page box starts at the fewest pages a book may have.
+  const int spreads = window.session().record.PageCount;
+  EXPECT_EQ(spreads, SpreadsForChosenPages(kFewestNewAlbumPages));
+  EXPECT_EQ(window.stripPanel()->view()->model()->rowCount(), spreads);
+  EXPECT_EQ(window.poolPanel()->view()->model()->rowCount(), 5);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.spreadPanel()->preview().isNull(); }, 10000));
+  // Nothing was left beside the album: the build folder went into place.
+  EXPECT_EQ(QDir(albums()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"我的旅行"});
+
+  // Ctrl+S writes the album file again.
+  QFile::remove(albumFile);
+  activate(window);
+  QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(albumFile).isFile() && !window.facade().isBusy(); }, 10000));
+
+  // Quit: the question, Yes, the album saved once more, the layout kept.
+  QFile::remove(albumFile);
+  prompter.clear();
+  prompter.answerQuestions({true});
+  QSignalSpy exited(&window, &MainWindow::exited);
+  window.close();
+  ASSERT_TRUE(exited.wait(10000));
+  EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(kExitQuestion)});
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(settings->mainWindowState().isEmpty());
+
+  // The engine reads back what the windows made.
+  editor::AlbumSession again;
+  ASSERT_TRUE(editor::ReadAlbum(again, albumFile, nullptr));
+  EXPECT_EQ(again.record.Name, QStringLiteral("我的旅行"));
+  EXPECT_EQ(again.record.PageCount, spreads);
+  for (int spread = 0; spread < again.record.PageCount; ++spread)
+    EXPECT_TRUE(QFileInfo(again.pageFilePath(spread)).isFile()) << spread;
+  EXPECT_EQ(QDir(again.imageFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size(), 5);
+}
+
+TEST_F(MainWindowTest, NewAlbumStoppedOnTheWayKeepsTheOpenAlbum) {
+  writeProduct(QStringLiteral("10"), QStringLiteral("横册样本"), 0, 2);
+  MainWindow window(*settings);
+  window.show();
+  activate(window);
+  ModalScript first;
+  scriptNewAlbum(first, QStringLiteral("第一本"), writePhotos(2));
+  QTest::keyClick(&window, Qt::Key_N, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.done(); }, 60000)) << first.waitingFor();
+  ASSERT_TRUE(waitIdle(window));
+  ASSERT_EQ(window.currentAlbumName(), QStringLiteral("第一本"));
+
+  // The product window closed at once, then the name dialog cancelled (the
+  // products come back) and closed again.
+  ModalScript stops;
+  stops.then("the product window", [] { return modal<ProductWindow>() != nullptr; },
+             [] { QTest::keyClick(modal<ProductWindow>(), Qt::Key_Escape); });
+  ASSERT_TRUE(QMetaObject::invokeMethod(&window, [&] { window.tool(MainWindow::NewAlbum)->trigger(); },
+                                        Qt::QueuedConnection));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return stops.done(); }, 30000)) << stops.waitingFor();
+  ASSERT_TRUE(waitIdle(window));
+  EXPECT_EQ(window.currentAlbumName(), QStringLiteral("第一本"));
+
+  ModalScript back;
+  back.then("the product window", [] { return modal<ProductWindow>() != nullptr; },
+            [] {
+              ProductWindow* w = modal<ProductWindow>();
+              QTest::mouseClick(w->tabs(), Qt::LeftButton, {}, w->tabs()->tabRect(0).center());
+            });
+  back.then("a product", [] {
+              ProductWindow* w = modal<ProductWindow>();
+              return w && w->panel() == 0 && !w->isListing() && w->list()->count() > 0;
+            },
+            [] { clickItem(modal<ProductWindow>()->list(), 0); });
+  back.then("chosen", [] { return modal<ProductWindow>() && !modal<ProductWindow>()->currentAlbumName().isEmpty(); },
+            [] { QTest::mouseClick(modal<ProductWindow>()->nextButton(), Qt::LeftButton); });
+  back.then("the name dialog", [] { return modal<AlbumNameDialog>() != nullptr; },
+            [] { QTest::mouseClick(modal<AlbumNameDialog>()->cancelButton(), Qt::LeftButton); });
+  back.then("the products again", [] { return modal<ProductWindow>() != nullptr; },
+            [] { QTest::keyClick(modal<ProductWindow>(), Qt::Key_Escape); });
+  ASSERT_TRUE(QMetaObject::invokeMethod(&window, [&] { window.tool(MainWindow::NewAlbum)->trigger(); },
+                                        Qt::QueuedConnection));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return back.done(); }, 60000)) << back.waitingFor();
+  ASSERT_TRUE(waitIdle(window));
+  EXPECT_EQ(window.currentAlbumName(), QStringLiteral("第一本"));
+  EXPECT_EQ(QDir(albums()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"第一本"});
+}
+
+TEST_F(MainWindowTest, StartPageListsTheProductsAndShowsAProductsTemplates) {
+  writeProduct(QStringLiteral("10"), QStringLiteral("横册样本"), 0, 3);
+  writeProduct(QStringLiteral("20"), QStringLiteral("竖册样本"), 2, 2);
+  app.write("Data/Album/broken.abm", "not an album");
+  MainWindow window(*settings);
+  window.show();
+  StartPage* start = window.startPage();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !start->isListing() && start->list()->count() == 2; }, 10000));
+  QStringList captions;
+  for (int i = 0; i < start->list()->count(); ++i) captions << start->list()->item(i)->text();
+  EXPECT_EQ(captions, (QStringList{"横册样本(5页)", "竖册样本(3页)"}));
+
+  QSignalSpy shown(window.templatePanel(), &TemplateSetPanel::shown);
+  clickItem(start->list(), 1);
+  ASSERT_TRUE(shown.wait(10000));
+  EXPECT_TRUE(window.dock(MainWindow::TemplateDock)->isVisible());
+  EXPECT_TRUE(window.templatePanel()->heading()->text().startsWith(QStringLiteral("模版：竖册样本")));
+  EXPECT_GT(window.templatePanel()->list()->count(), 0);
+}
+
+TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindow) {
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  prompter.answerQuestions({false});
+  window.close();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(kExitQuestion)});
+  EXPECT_EQ(exited.count(), 0);
+}
+
+TEST_F(MainWindowTest, QuietExitAsksNothingAndStartsNoSibling) {
+  test::RecordingDesktop desktop;
+  app.write("Vantorel", "#!/bin/sh\n");
+  QFile::setPermissions(app.path("Vantorel"), QFile::permissions(app.path("Vantorel")) | QFileDevice::ExeOwner);
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  window.requestQuietExit();  // the sibling program's close request
+  ASSERT_TRUE(exited.wait(5000));
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_TRUE(desktop.requests.isEmpty());
+
+  // A close the user confirmed starts it.
+  MainWindow second(*settings);
+  second.show();
+  QSignalSpy secondExited(&second, &MainWindow::exited);
+  prompter.answerQuestions({true});
+  second.close();  // nothing to save: over at once
+  ASSERT_TRUE(secondExited.count() == 1 || secondExited.wait(5000));
+  ASSERT_EQ(desktop.requests.size(), 1);
+  EXPECT_EQ(desktop.requests.first(), (QStringList{"start", app.path("Vantorel")}));
+}
+
+TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {
+  test::RecordingDesktop desktop;
+  settings->setServiceHost(QStringLiteral("http://127.0.0.1:9/"));
+  test::ScopedEnv noHost(kServiceHostVariable, QString());
+  MainWindow window(*settings);
+  QList<QUrl> browsed;
+  window.setBrowserOpener([&](const QUrl& url) { browsed << url; });
+  window.show();
+  window.tool(MainWindow::HelpPage)->trigger();
+  window.tool(MainWindow::SamplePage)->trigger();
+  EXPECT_EQ(desktop.requests, (QList<QStringList>{{"open", "http://127.0.0.1:9/dialog_1.htm?sf=1"}}));
+  EXPECT_EQ(browsed, (QList<QUrl>{QUrl("http://127.0.0.1:9/sf_sample.htm?sf=1")}));
+  // The order button waits for its window.
+  EXPECT_FALSE(window.tool(MainWindow::Order)->isVisible());
+}
+
+}  // namespace
+}  // namespace vtl::shell::ui
