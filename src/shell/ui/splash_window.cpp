@@ -8,9 +8,12 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vtl::shell::ui {
 namespace {
@@ -32,13 +35,15 @@ SplashWindow::SplashWindow(QWidget* parent)
   nameFont.setPointSizeF(nameFont.pointSizeF() * 2.2);
   nameFont.setBold(true);
   name->setFont(nameFont);
-  name->setStyleSheet(QStringLiteral("color: #3f8f5f;"));
+  name->setForegroundRole(QPalette::Highlight);  // the look's accent
 
   auto* subtitle = new QLabel(QStringLiteral("Folimora"), this);
-  subtitle->setStyleSheet(QStringLiteral("color: #8a8a8a;"));
+  subtitle->setForegroundRole(QPalette::PlaceholderText);
 
   m_status = new QLabel(this);
   m_status->setObjectName(QStringLiteral("lblStatus"));
+  // The font dots may run past the window's width: cut, never widen it.
+  m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_progress = new QProgressBar(this);
   m_progress->setObjectName(QStringLiteral("ProgressBar1"));
   m_progress->setRange(0, kProgressUnits);
@@ -53,7 +58,7 @@ SplashWindow::SplashWindow(QWidget* parent)
   layout->addStretch(1);
   layout->addWidget(m_status);
   layout->addWidget(m_progress);
-  // Wide enough for the longest status with its dots at any scale.
+  // Wide enough for the longest status at any scale.
   const int textWidth = m_status->fontMetrics().horizontalAdvance(kLoadingPreview + QStringLiteral("......"));
   setFixedSize(std::max(420, textWidth + 56), std::max(200, sizeHint().height() + 40));
 }
@@ -78,7 +83,7 @@ void SplashWindow::paintEvent(QPaintEvent* event) {
   QDialog::paintEvent(event);
   // No frame from the window manager: draw a thin one.
   QPainter painter(this);
-  painter.setPen(QColor(0xb9, 0xb2, 0xa3));
+  painter.setPen(palette().color(QPalette::Mid));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
