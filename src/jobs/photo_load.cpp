@@ -111,6 +111,7 @@ PhotoLoadResult LoadSelectedPhotos(PhotoSelection& selection, const QStringList&
         photo.info = photo.dateText + QStringLiteral("  ") + platform::FormatByteSize(facts.byteSize);
         photo.rotation = 0;
         photo.thumbnail = std::move(facts.thumbnail);
+        photo.pixelSize = facts.pixelSize;
         const QDateTime shot = ParseExifDateTime(facts.exifDate);
         photo.time = shot.isValid() ? shot : facts.fileDate;
         selection.append(std::move(photo));

@@ -24,6 +24,7 @@ struct SelectedPhoto {
   // decides what a full turn means.
   int rotation = 0;
   QImage thumbnail;  // shown as it is: already turned by the rotation
+  QSize pixelSize;   // from the JPEG header; empty when not known
   QDateTime time;    // the "按时间" key: shooting time, else the file's date
 };
 

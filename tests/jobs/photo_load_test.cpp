@@ -84,6 +84,7 @@ TEST(LoadSelectedPhotos, SeveralFilesListEveryPhotoWithItsLines) {
     EXPECT_EQ(photo.rotation, 0);
     EXPECT_EQ(photo.thumbnail.size(), QSize(160, 120));
     EXPECT_EQ(vtl::test::QuarterLetters(photo.thumbnail), "RGBW");
+    EXPECT_EQ(photo.pixelSize, QImage(photo.path).size()) << "from the header, for later thumbnails";
   }
   EXPECT_EQ(list[0].path, photos.a);
   EXPECT_EQ(selection.statusText(), "已选择照片 3 张");

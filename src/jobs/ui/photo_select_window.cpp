@@ -4,10 +4,12 @@
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/photo_load_window.h"
 #include "platform/prompter.h"
+#include "shell/program_settings.h"
 
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -223,8 +225,12 @@ QToolButton* PhotoSelectWindow::toolButton(ToolIndex index) const {
 }
 
 void PhotoSelectWindow::choosePhotos() {
-  const QStringList chosen = platform::prompter().chooseFiles(kChooseTitle, kPhotoFilter,
-                                                              m_selection.dialogStartFolder());
+  QString start = m_selection.dialogStartFolder();
+  if (start.isEmpty() && m_settings) {
+    const QString kept = m_settings->photoFolder();
+    if (!kept.isEmpty() && QFileInfo(kept).isDir()) start = kept;
+  }
+  const QStringList chosen = platform::prompter().chooseFiles(kChooseTitle, kPhotoFilter, start);
   if (chosen.isEmpty()) return;
   // A prompter that answers in the dialog's one-text form is read as such.
   QStringList paths;
@@ -240,6 +246,10 @@ void PhotoSelectWindow::choosePhotos() {
 void PhotoSelectWindow::addPhotos(const QStringList& paths, bool severalFiles) {
   if (paths.isEmpty()) return;
   const PhotoLoadResult result = PhotoLoadWindow::Load(m_selection, paths, severalFiles, this);
+  const QString folder = m_selection.rememberedFolder();
+  if (m_settings && !folder.isEmpty() && folder != m_settings->photoFolder()) {
+    m_settings->setPhotoFolder(folder);
+  }
   refresh();
   const QString note = result.message();
   if (!note.isEmpty()) platform::prompter().info(note, PhotoLoadResult::kMessageTitle);
@@ -258,11 +268,7 @@ void PhotoSelectWindow::applyThumbnailSize() {
   m_asked.clear();
   sizeGrid();
   // The old thumbnails stay until the new ones arrive.
-  const int box = m_selection.thumbnailBox();
-  for (const SelectedPhoto& photo : m_selection.photos()) {
-    m_asked.insert(photo.path);
-    m_loader.request(photo.path, QSize(box, box));
-  }
+  for (const SelectedPhoto& photo : m_selection.photos()) requestThumbnail(photo);
   refresh();
 }
 
@@ -349,18 +355,27 @@ void PhotoSelectWindow::refresh() {
 }
 
 void PhotoSelectWindow::requestThumbnails() {
-  const int box = m_selection.thumbnailBox();
   for (const SelectedPhoto& photo : m_selection.photos()) {
     // Asked once: a repeated request would supersede the one under way.
     if (!photo.thumbnail.isNull() || m_asked.contains(photo.path)) continue;
-    m_asked.insert(photo.path);
-    m_loader.request(photo.path, QSize(box, box));
+    requestThumbnail(photo);
   }
+}
+
+void PhotoSelectWindow::requestThumbnail(const SelectedPhoto& photo) {
+  // The thumbnail's own size where the photo's is known: a square would
+  // make the decoder cover the box with the shorter side, often at twice
+  // the DCT scale the thumbnail needs.
+  const int box = m_selection.thumbnailBox();
+  const QSize size =
+      photo.pixelSize.isEmpty() ? QSize(box, box) : FittedThumbnailSize(photo.pixelSize, box);
+  m_asked.insert(photo.path, size);
+  m_loader.request(photo.path, size);
 }
 
 void PhotoSelectWindow::onThumbnail(const QString& path, QSize minSize, const QImage& picture) {
   const int box = m_selection.thumbnailBox();
-  if (minSize != QSize(box, box)) return;  // made for a size no longer shown
+  if (m_asked.value(path) != minSize) return;  // made for a size no longer shown
   const int row = m_selection.takeThumbnail(path, picture);
   if (row < 0 || row >= m_list->count()) return;
   m_list->item(row)->setIcon(ThumbnailIcon(m_selection.photos()[size_t(row)].thumbnail, box));

@@ -13,6 +13,7 @@
 #include "jobs/photo_load.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QListWidget>
 #include <QSet>
 
@@ -26,6 +27,9 @@ class QToolButton;
 
 namespace vtl::editor {
 class EditorFacade;
+}
+namespace vtl::shell {
+class ProgramSettings;
 }
 
 namespace vtl::jobs::ui {
@@ -70,6 +74,11 @@ class PhotoSelectWindow : public QDialog {
   // album name); false stops the create.
   void setAlbumPreparation(std::function<bool()> prepare) { m_prepare = std::move(prepare); }
 
+  // Where the folder photos were last chosen from is kept between runs (null:
+  // only while the selection lives). The file dialog starts there when the
+  // selection remembers no folder of its own.
+  void setProgramSettings(shell::ProgramSettings* settings) { m_settings = settings; }
+
   // The line over the list: how many photos the chosen product needs.
   void setPrompt(const QString& text);
   QLabel* promptLabel() const { return m_prompt; }
@@ -106,6 +115,8 @@ class PhotoSelectWindow : public QDialog {
   // selected, asks for missing thumbnails and updates the status line.
   void refresh();
   void requestThumbnails();
+  // Asks the loader for the thumbnail of `photo` at the current box.
+  void requestThumbnail(const SelectedPhoto& photo);
   void onThumbnail(const QString& path, QSize minSize, const QImage& picture);
   void sizeGrid();
   bool runJob(const char* command);
@@ -113,8 +124,10 @@ class PhotoSelectWindow : public QDialog {
   PhotoSelection& m_selection;
   JobRunner& m_runner;
   editor::EditorFacade* m_facade;
+  shell::ProgramSettings* m_settings = nullptr;
   canvas::PictureLoader m_loader;
-  QSet<QString> m_asked;  // photos whose thumbnail was asked for at this size
+  // The size each photo's thumbnail was asked for at the current box.
+  QHash<QString, QSize> m_asked;
   std::function<bool()> m_prepare;
   JobOutcome m_lastOutcome = JobOutcome::NotRun;
   PhotoListView* m_list = nullptr;

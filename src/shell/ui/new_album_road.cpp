@@ -37,6 +37,7 @@ QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
     jobs::ui::PhotoSelectWindow photos(selection, runner,
                                        jobs::ui::PhotoSelectWindow::Purpose::CreateAlbum, parent);
     photos.setPrompt(naming.photoPrompt());
+    photos.setProgramSettings(road.settings);
     if (photos.exec() != QDialog::Accepted) return {};
     // A cancelled build still wrote what it had; a failed one wrote nothing.
     if (!QFileInfo(fresh.albumFilePath()).isFile() || !place->commit(fresh)) return {};

@@ -6,6 +6,7 @@
 #include "jobs/ui/photo_load_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
+#include "shell/program_settings.h"
 #include "support/album_fixture.h"
 #include "support/test_folder.h"
 
@@ -104,6 +105,56 @@ TEST_F(PhotoSelectWindowTest, ChosenPhotosAreListedOnceWithTheirLinesAndTheCount
   click(window.addButton());
   EXPECT_EQ(window.list()->count(), 3);
   EXPECT_EQ(prompter.shown().size(), 1u);
+}
+
+// Records the folder each file dialog starts in.
+class FolderRecordingPrompter : public platform::ScriptedPrompter {
+ public:
+  QStringList chooseFiles(const QString& title, const QString& filter,
+                          const QString& startFolder) override {
+    startFolders << startFolder;
+    return ScriptedPrompter::chooseFiles(title, filter, startFolder);
+  }
+  QStringList startFolders;
+};
+
+TEST_F(PhotoSelectWindowTest, TheDialogStartsInTheFolderKeptBetweenRunsAndKeepsTheNewOne) {
+  FolderRecordingPrompter recording;
+  platform::setPrompter(&recording);
+  const QString file = folder.path("folimora.ini");
+  const QString in = QFileInfo(a).absolutePath();
+  const QString more = QFileInfo(test::WritePhotoFile(folder.path("more/z.jpg"),
+                                                      {test::QuarterPicture(QSize(64, 48)), {}, {}}))
+                           .absolutePath();
+  shell::ProgramSettings settings(file);
+  settings.setPhotoFolder(in);
+  {
+    Window window(selection, runner, Window::Purpose::CreateAlbum);
+    window.setProgramSettings(&settings);
+    window.show();
+    recording.answerFileLists({{more + "/z.jpg"}, {}});
+    click(window.addButton());
+    click(window.addButton());
+    EXPECT_EQ(recording.startFolders, QStringList({in, more}))
+        << "the kept folder first, then the one this selection chose from";
+    EXPECT_EQ(shell::ProgramSettings(file).photoFolder(), more) << "kept for the next run";
+  }
+  // Next run: a new selection starts where the last one chose from; a kept
+  // folder that is gone leaves the start to the dialog.
+  {
+    PhotoSelection next;
+    JobRunner nextRunner{session, StandardJobWorkers(next)};
+    Window window(next, nextRunner, Window::Purpose::CreateAlbum);
+    window.setProgramSettings(&settings);
+    window.show();
+    click(window.addButton());
+    settings.setPhotoFolder(folder.path("gone"));
+    click(window.addButton());
+    EXPECT_EQ(recording.startFolders.mid(2), QStringList({more, QString()}));
+    EXPECT_EQ(shell::ProgramSettings(file).photoFolder(), folder.path("gone"))
+        << "a cancelled dialog keeps nothing";
+  }
+  platform::setPrompter(&prompter);
 }
 
 TEST_F(PhotoSelectWindowTest, SortsByNameOrTimeFromTheComboBox) {

@@ -3,8 +3,8 @@
 //   vtl_dialog_screenshots OUT_FOLDER SUFFIX
 // Writes OUT_FOLDER/album-name-SUFFIX.png, load-album-SUFFIX.png,
 // end-SUFFIX.png, job-SUFFIX.png, select-photos-SUFFIX.png, browser-SUFFIX.png (a page of a
-// stand-in service host, loading) and browser-failed-SUFFIX.png (a host that cannot be reached),
-// with a few sample albums in a temporary application folder.
+// stand-in service host, loading), browser-failed-SUFFIX.png (a host that cannot be reached) and
+// splash-SUFFIX.png, with a few sample albums in a temporary application folder.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "editor/album_session.h"
@@ -24,6 +24,7 @@
 #include "shell/ui/end_dialog.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/service_view.h"
+#include "shell/ui/splash_window.h"
 #include "support/album_fixture.h"
 #include "support/test_http_server.h"
 
@@ -205,6 +206,19 @@ int main(int argc, char** argv) {
     window.goHome();
     QTest::qWaitFor([&] { return window.isMessageShown(); }, 20000);
     ok &= grabTo(window, out + QStringLiteral("/browser-failed") + suffix);
+  }
+  {
+    // Taken while a loading step runs, half way through.
+    shell::ui::SplashWindow splash;
+    splash.setApplicationFolder(appFolder.path());
+    for (const QString& text : {shell::ui::SplashWindow::kLoadingWindows,
+                                shell::ui::SplashWindow::kLoadingTemplates,
+                                shell::ui::SplashWindow::kLoadingAlbum}) {
+      splash.addStep(text, [] {});
+    }
+    splash.addStep(shell::ui::SplashWindow::kLoadingPhotos,
+                   [&] { ok &= grabTo(splash, out + QStringLiteral("/splash") + suffix); });
+    splash.exec();
   }
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;
