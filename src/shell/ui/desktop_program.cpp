@@ -5,10 +5,14 @@
 #include "shell/startup_router.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/quit_when_shown.h"
+#include "shell/ui/splash_window.h"
 #include "template/template_package.h"
 
 #include <QApplication>
 #include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace vtl::shell::ui {
 namespace {
@@ -40,13 +44,37 @@ void Dispatch(MainWindow& window, StartupRouter& router, const platform::Startup
 
 int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   ProgramSettings settings;
-  MainWindow window(settings);
-  router.onFront = [&window] { window.bringToFront(); };
-  router.onOpenAlbum = [&window](const QString& albumFile) {
-    window.bringToFront();
-    window.openAlbumFile(albumFile);  // closes the browser first
-  };
-  router.onClose = [&window] { window.requestQuietExit(); };
+  std::unique_ptr<MainWindow> made;
+  // The splash makes the main window and its panels, each behind its status
+  // text, lists the fonts and starts the updater when there is one.
+  {
+    SplashWindow splash;
+    splash.addStep(SplashWindow::kLoadingWindows, [&] {
+      made = std::make_unique<MainWindow>(settings, MainWindow::PanelLoading::Later);
+      splash.setCancelFlag(&made->runner().CancelRequested);
+    });
+    const std::pair<QString, MainWindow::Panel> panels[] = {
+        {SplashWindow::kLoadingTemplates, MainWindow::TemplateDock},
+        {SplashWindow::kLoadingAlbum, MainWindow::StripDock},
+        {SplashWindow::kLoadingPhotos, MainWindow::PoolDock},
+        {SplashWindow::kLoadingPreview, MainWindow::ViewPanel},
+        {SplashWindow::kLoadingTools, MainWindow::ToolDock},
+    };
+    for (const auto& [text, panel] : panels)
+      splash.addStep(text, [&made, panel = panel] { made->loadPanel(panel); });
+    // The requests of later starts reach the window from here on.
+    splash.addStep(SplashWindow::kLoadingMenus, [&] {
+      MainWindow* window = made.get();
+      router.onFront = [window] { window->bringToFront(); };
+      router.onOpenAlbum = [window](const QString& albumFile) {
+        window->bringToFront();
+        window->openAlbumFile(albumFile);  // closes the browser first
+      };
+      router.onClose = [window] { window->requestQuietExit(); };
+    });
+    splash.exec();
+  }
+  MainWindow& window = *made;
   QObject::connect(&window, &MainWindow::exited, qApp, &QCoreApplication::quit);
   QObject::connect(&window, &MainWindow::downloadRequested, &window,
                    [&router](const QString& rest) { router.download(rest); });

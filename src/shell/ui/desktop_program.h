@@ -1,7 +1,8 @@
 #pragma once
-// The first instance of the desktop program after its start: the main window
-// built (behind the splash), the requests of later starts routed to it, and
-// the start's own request dispatched over it once it is shown.
+// The first instance of the desktop program after its start: the splash,
+// which builds the main window and its panels behind its status texts; the
+// requests of later starts routed to the window; the start's own request
+// dispatched over it once it is shown.
 #include "shell/startup.h"
 
 namespace vtl::shell {

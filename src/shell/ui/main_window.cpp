@@ -39,7 +39,7 @@ class WaitCursor {
 
 }  // namespace
 
-MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
+MainWindow::MainWindow(ProgramSettings& settings, PanelLoading loading, QWidget* parent)
     : QMainWindow(parent),
       m_settings(settings),
       m_runner(m_sessionStore, jobs::StandardJobWorkers(m_selection)),
@@ -55,6 +55,9 @@ MainWindow::MainWindow(ProgramSettings& settings, QWidget* parent)
 
   buildToolbar();
   buildPanels();
+  if (loading == PanelLoading::Now) {
+    for (Panel panel : {StripDock, PoolDock, TemplateDock, ToolDock, ViewPanel}) loadPanel(panel);
+  }
   showAlbumState();
   resize(1200, 800);
 
@@ -106,36 +109,29 @@ void MainWindow::buildToolbar() {
 void MainWindow::buildPanels() {
   m_centre = new QStackedWidget(this);
   m_startPage = new StartPage(m_centre);
-  m_spread = new SpreadPanel(m_facade, m_stripModel, m_centre);
   m_centre->addWidget(m_startPage);
-  m_centre->addWidget(m_spread);
   setCentralWidget(m_centre);
 
-  m_templates = new TemplateSetPanel;
-  m_strip = new StripPanel(m_facade, m_stripModel);
-  m_pool = new PoolPanel(m_facade, m_poolModel);
-  auto addDock = [this](QWidget* content, const char* title, const char* name,
-                        Qt::DockWidgetArea area) {
+  auto addDock = [this](const char* title, const char* name, Qt::DockWidgetArea area) {
     auto* dock = new QDockWidget(QString::fromUtf8(title), this);
     dock->setObjectName(QString::fromLatin1(name));
-    dock->setWidget(content);
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     addDockWidget(area, dock);
     m_docks << dock;
     return dock;
   };
-  addDock(m_strip, "页面", "dockAlbum", Qt::BottomDockWidgetArea);
-  addDock(m_pool, "照片", "dockPicture", Qt::LeftDockWidgetArea);
-  addDock(m_templates, "模版", "dockImageView", Qt::LeftDockWidgetArea);
+  addDock("页面", "dockAlbum", Qt::BottomDockWidgetArea);
+  addDock("照片", "dockPicture", Qt::LeftDockWidgetArea);
+  addDock("模版", "dockImageView", Qt::LeftDockWidgetArea);
   // The tool window's panel waits for its window.
-  QDockWidget* tools = addDock(new QWidget, "工具", "dockTool", Qt::RightDockWidgetArea);
-  tools->hide();
+  addDock("工具", "dockTool", Qt::RightDockWidgetArea)->hide();
   tabifyDockWidget(m_docks[PoolDock], m_docks[TemplateDock]);
   resizeDocks({m_docks[PoolDock]}, {300}, Qt::Horizontal);
   resizeDocks({m_docks[StripDock]}, {170}, Qt::Vertical);
 
   connect(m_startPage, &StartPage::newAlbumRequested, this, [this] { newAlbum(); });
   connect(m_startPage, &StartPage::productActivated, this, [this](const QString& file) {
+    if (!m_templates) return;
     m_templates->showProduct(file);
     m_docks[TemplateDock]->show();
     m_docks[TemplateDock]->raise();
@@ -143,9 +139,32 @@ void MainWindow::buildPanels() {
   m_startPage->reload();
 }
 
+void MainWindow::loadPanel(Panel panel) {
+  switch (panel) {
+    case StripDock:
+      if (!m_strip) m_docks[StripDock]->setWidget(m_strip = new StripPanel(m_facade, m_stripModel));
+      break;
+    case PoolDock:
+      if (!m_pool) m_docks[PoolDock]->setWidget(m_pool = new PoolPanel(m_facade, m_poolModel));
+      break;
+    case TemplateDock:
+      if (!m_templates) m_docks[TemplateDock]->setWidget(m_templates = new TemplateSetPanel);
+      break;
+    case ToolDock:
+      break;  // the tool window comes with the editor
+    case ViewPanel:
+      if (!m_spread) {
+        m_spread = new SpreadPanel(m_facade, m_stripModel, m_centre);
+        m_centre->addWidget(m_spread);
+      }
+      break;
+  }
+  showAlbumState();
+}
+
 QAction* MainWindow::tool(Tool index) const { return m_tools.value(index); }
 
-QDockWidget* MainWindow::dock(Panel panel) const { return m_docks.value(panel); }
+QDockWidget* MainWindow::dock(Panel panel) const { return panel == ViewPanel ? nullptr : m_docks.value(panel); }
 
 BrowserWindow* MainWindow::browserWindow() const { return m_browser; }
 
@@ -162,7 +181,7 @@ void MainWindow::showAlbumState() {
   const bool open = !m_albumName.isEmpty();
   setWindowTitle(open ? m_albumName + QStringLiteral(" - ") + QString::fromUtf8(kProgramTitle)
                       : QString::fromUtf8(kProgramTitle));
-  m_centre->setCurrentWidget(open ? static_cast<QWidget*>(m_spread) : m_startPage);
+  m_centre->setCurrentWidget(open && m_spread ? static_cast<QWidget*>(m_spread) : m_startPage);
   m_docks[StripDock]->setVisible(open);
   m_docks[PoolDock]->setVisible(open);
   // An album brings its photos forward; the start page, its templates.

@@ -52,10 +52,17 @@ class MainWindow : public QMainWindow {
  public:
   // The toolbar's buttons by their index.
   enum Tool { NewAlbum = 0, OpenAlbum = 1, SaveAlbum = 2, SamplePage = 3, Order = 4, HelpPage = 5 };
-  // The docked panels.
-  enum Panel { StripDock, PoolDock, TemplateDock, ToolDock };
+  // The docked panels, and the view of the spread in the middle.
+  enum Panel { StripDock, PoolDock, TemplateDock, ToolDock, ViewPanel };
+  // The panels' windows made with the main window, or one by one by the
+  // caller (the splash, behind its status texts) through loadPanel.
+  enum class PanelLoading { Now, Later };
 
-  explicit MainWindow(ProgramSettings& settings, QWidget* parent = nullptr);
+  explicit MainWindow(ProgramSettings& settings, PanelLoading loading = PanelLoading::Now,
+                      QWidget* parent = nullptr);
+
+  // Makes a panel's window (once).
+  void loadPanel(Panel panel);
   ~MainWindow() override;
 
   editor::EditorFacade& facade() { return m_facade; }
@@ -68,6 +75,7 @@ class MainWindow : public QMainWindow {
   void setQuietExit(bool quiet) { m_quietExit = quiet; }
 
   QAction* tool(Tool index) const;
+  // The dock of a docked panel; null for ViewPanel.
   QDockWidget* dock(Panel panel) const;
   StartPage* startPage() const { return m_startPage; }
   TemplateSetPanel* templatePanel() const { return m_templates; }
