@@ -41,8 +41,12 @@ AlbumCheckWindow::AlbumCheckWindow(EditorFacade& facade, QWidget* parent)
   m_check = shell::ui::NewWindowButton("重新检查", "cmdCheck", this);
   m_close = shell::ui::NewWindowButton("关闭", "cmdClose", this);
 
+  // The buttons keep their size at the right; the bar takes the row while it shows.
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(m_bar, 1);
+  buttons->addStretch(1);
+  buttons->addWidget(m_bar, 4);
+  m_check->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  m_close->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   buttons->addWidget(m_check);
   buttons->addWidget(m_close);
   auto* layout = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -37,10 +38,16 @@ QImage iconPicture(const QByteArray& bytes, qreal ratio) {
   return image;
 }
 
-QImage blankPage(qreal ratio) {
-  const int side = qRound(kIconSide * ratio);
-  QImage image(side * 3 / 4, side, QImage::Format_RGB32);
+// The flyleaf's blank page, the size of the set's other previews (a page of
+// the same book), outlined so it shows on the list's white.
+QImage blankPage(QSize size, qreal ratio) {
+  if (size.isEmpty()) size = QSize(qRound(kIconSide * ratio), qRound(kIconSide * ratio * 3 / 4));
+  QImage image(size, QImage::Format_RGB32);
   image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setPen(QColor(200, 200, 200));
+  painter.drawRect(image.rect().adjusted(0, 0, -1, -1));
+  painter.end();
   image.setDevicePixelRatio(ratio);
   return image;
 }
@@ -68,12 +75,12 @@ TemplateBrowser::TemplateBrowser(EditorFacade& facade, QWidget* parent)
   m_heading->setObjectName(QStringLiteral("heading"));
   m_heading->setWordWrap(true);
 
-  m_filter = new QComboBox(this);
+  m_filter = new QComboBox;
   m_filter->setObjectName(QStringLiteral("frameFilter"));
   m_filter->addItem(QStringLiteral("全部模版"), kAllTemplates);
   for (int frames = 1; frames <= 10; ++frames) m_filter->addItem(frameCountText(frames), frames);
   m_filter->addItem(QStringLiteral("10 张以上"), kMoreThanTen);
-  auto* filterLabel = new QLabel(QStringLiteral("照片数(&N)："), this);
+  auto* filterLabel = new QLabel(QStringLiteral("照片数(&N)："));
   filterLabel->setBuddy(m_filter);
 
   m_list = new TemplateListWidget(this);
@@ -82,9 +89,7 @@ TemplateBrowser::TemplateBrowser(EditorFacade& facade, QWidget* parent)
   m_list->setResizeMode(QListView::Adjust);
   m_list->setMovement(QListView::Static);
   m_list->setWordWrap(true);
-  m_list->setUniformItemSizes(true);
   m_list->setIconSize(QSize(kIconSide, kIconSide));
-  m_list->setGridSize(QSize(kIconSide + 36, kIconSide + 3 * m_list->fontMetrics().lineSpacing() + 12));
   m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   // Static items (set above) turn dragging off; the templates leave the list
   // as copies.
@@ -92,13 +97,16 @@ TemplateBrowser::TemplateBrowser(EditorFacade& facade, QWidget* parent)
   m_list->setDragDropMode(QAbstractItemView::DragOnly);
   m_list->setDefaultDropAction(Qt::CopyAction);
 
-  auto* filterRow = new QHBoxLayout;
+  // The filter belongs to the album's templates; a product's set hides it.
+  m_filterRow = new QWidget(this);
+  auto* filterRow = new QHBoxLayout(m_filterRow);
+  filterRow->setContentsMargins(0, 0, 0, 0);
   filterRow->addWidget(filterLabel);
   filterRow->addWidget(m_filter, 1);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(m_heading);
-  layout->addLayout(filterRow);
+  layout->addWidget(m_filterRow);
   layout->addWidget(m_list, 1);
 
   connect(m_filter, &QComboBox::currentIndexChanged, this, [this] {
@@ -144,12 +152,14 @@ void TemplateBrowser::showAlbumTemplates() {
     m_list->clear();
     m_heading->setText(QStringLiteral("在首页点击一款相册模版，这里列出它的页面模版；打开相册后，这里列出可用的页面模版。"));
     m_filter->setEnabled(false);
+    m_filterRow->show();
     return;
   }
   m_mode = Mode::AlbumTemplates;
   m_kind = s.record.Size;
   m_productFile.clear();
   m_filter->setEnabled(true);
+  m_filterRow->show();
   relist();
 }
 
@@ -157,6 +167,7 @@ void TemplateBrowser::showProduct(const QString& productFile) {
   m_mode = Mode::ProductSet;
   m_productFile = productFile;
   m_filter->setEnabled(false);
+  m_filterRow->hide();
   relist();
 }
 
@@ -180,9 +191,13 @@ void TemplateBrowser::relist() {
         return listing;
       }
       listing.heading = set->heading;
+      QSize pageSize;
       for (const TemplateSetItem& item : set->items) {
-        listing.items.push_back({item.caption, item.caption, item.templatePath,
-                                 item.blank ? blankPage(ratio) : iconPicture(item.preview, ratio)});
+        listing.items.push_back({item.caption, item.caption, item.templatePath, iconPicture(item.preview, ratio)});
+        if (pageSize.isEmpty() && !listing.items.back().preview.isNull()) pageSize = listing.items.back().preview.size();
+      }
+      for (size_t i = 0; i < set->items.size(); ++i) {
+        if (set->items[i].blank) listing.items[i].preview = blankPage(pageSize, ratio);
       }
       return listing;
     }));
@@ -221,6 +236,13 @@ void TemplateBrowser::showListing() {
   }
   const Listing listing = m_watcher.result();
   m_list->clear();
+  // Rows as tall as the tallest picture listed (landscape pages are low).
+  int pictureHeight = 0;
+  for (const Item& item : listing.items) {
+    if (!item.preview.isNull()) pictureHeight = std::max(pictureHeight, qRound(item.preview.deviceIndependentSize().height()));
+  }
+  if (pictureHeight == 0) pictureHeight = kIconSide;
+  m_list->setGridSize(QSize(kIconSide + 36, pictureHeight + 2 * m_list->fontMetrics().lineSpacing() + 16));
   m_heading->setText(listing.heading);
   for (const Item& item : listing.items) {
     auto* row = new QListWidgetItem(item.caption, m_list);

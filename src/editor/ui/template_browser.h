@@ -97,6 +97,7 @@ class TemplateBrowser : public QWidget {
   EditorFacade& m_facade;
   QLabel* m_heading = nullptr;
   QComboBox* m_filter = nullptr;
+  QWidget* m_filterRow = nullptr;
   TemplateListWidget* m_list = nullptr;
   QString m_folder;
   QString m_productFile;
