@@ -28,13 +28,8 @@ constexpr int kIconSide = 120;
 // A preview decoded and brought within the icon box at the screen's pixel
 // ratio, so it stays sharp at 200 %.
 QImage iconPicture(const QByteArray& bytes, qreal ratio) {
-  QImage image = QImage::fromData(bytes);
-  if (image.isNull()) return image;
-  const int side = qRound(kIconSide * ratio);
-  if (image.width() > side || image.height() > side) {
-    image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  }
-  image.setDevicePixelRatio(ratio);
+  QImage image = templates::DecodeTemplatePreview(bytes, qRound(kIconSide * ratio));
+  if (!image.isNull()) image.setDevicePixelRatio(ratio);
   return image;
 }
 
