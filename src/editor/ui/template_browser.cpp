@@ -10,6 +10,7 @@
 #include "template/template_listing.h"
 
 #include <QComboBox>
+#include <QDrag>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,6 +62,22 @@ QMimeData* TemplateListWidget::mimeData(const QList<QListWidgetItem*>& items) co
     if (!path.isEmpty()) return NewTemplateDrag(path);
   }
   return nullptr;
+}
+
+void TemplateListWidget::startDrag(Qt::DropActions supportedActions) {
+  QListWidgetItem* item = currentItem();
+  if (!item || !(item->flags() & Qt::ItemIsDragEnabled)) return;
+  QMimeData* data = mimeData({item});
+  if (!data) return;
+  auto* drag = new QDrag(this);
+  drag->setMimeData(data);
+  const QPixmap picture = item->icon().pixmap(iconSize(), devicePixelRatioF());
+  if (!picture.isNull()) {
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(qRound(picture.deviceIndependentSize().width() / 2),
+                            qRound(picture.deviceIndependentSize().height() / 2)));
+  }
+  drag->exec(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions, Qt::CopyAction);
 }
 
 TemplateBrowser::TemplateBrowser(EditorFacade& facade, QWidget* parent)

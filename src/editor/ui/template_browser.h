@@ -36,6 +36,8 @@ class TemplateListWidget : public QListWidget {
 
  protected:
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+  // The drag shows the template's preview alone, held at its middle.
+  void startDrag(Qt::DropActions supportedActions) override;
 };
 
 class TemplateBrowser : public QWidget {

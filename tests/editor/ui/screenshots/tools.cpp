@@ -3,7 +3,7 @@
 // check window, on a small landscape album made from the application
 // folder's own templates, with photos on its spreads.
 //   vtl_tools_screenshots OUT_FOLDER SUFFIX     (VTL_APP_FOLDER: the built application folder)
-// Writes OUT_FOLDER/template-browser-SUFFIX.png, template-set-SUFFIX.png,
+// Writes OUT_FOLDER/template-browser-SUFFIX.png, template-drag-SUFFIX.png, template-set-SUFFIX.png,
 // tool-panel-SUFFIX.png and album-check-SUFFIX.png.
 #include "editor/album_save.h"
 #include "editor/apply_template.h"
@@ -13,6 +13,7 @@
 #include "editor/template_set.h"
 #include "editor/tool_panel.h"
 #include "editor/ui/album_check_window.h"
+#include "editor/ui/drag_formats.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
 #include "jobs/job_workers.h"
@@ -22,6 +23,13 @@
 #include "support/album_fixture.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -47,6 +55,49 @@ bool grabTo(QWidget& window, const QString& file) {
 }
 
 QString templateOf(const QString& id) { return editor::TemplatePathOfId(id); }
+
+// Stands for the canvas view: the open spread's preview, taking templates.
+class DropPage : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (!editor::ui::DraggedTemplate(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  }
+  void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+  void dropEvent(QDropEvent* event) override { event->acceptProposedAction(); }
+};
+
+// A template picked up from the browser and held over the page: the screen
+// is taken while the drag runs (QDrag::exec turns its own event loop), then
+// Esc ends the drag.
+bool grabDrag(QWidget& window, QListWidget* list, QWidget* target, const QString& file) {
+  QTest::qWait(300);
+  bool ok = false;
+  const QPoint from = list->visualItemRect(list->item(0)).center();
+  QTimer::singleShot(200, [&] {
+    QCursor::setPos(target->mapToGlobal(target->rect().center()));
+    QTimer::singleShot(400, [&] {
+      QCursor::setPos(target->mapToGlobal(target->rect().center() + QPoint(12, 8)));
+      QTimer::singleShot(400, [&] {
+        const QRect area(window.mapToGlobal(QPoint(0, 0)), window.size());
+        const QPixmap shot = window.screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        ok = shot.save(file);
+        std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
+                    shot.height());
+        QTest::keyClick(list, Qt::Key_Escape);
+      });
+    });
+  });
+  QCursor::setPos(list->viewport()->mapToGlobal(from));
+  QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
+  QTest::mouseMove(list->viewport(), from + QPoint(40, 10));
+  QTest::mouseMove(list->viewport(), from + QPoint(80, 20));
+  QTest::qWaitFor([&] { return ok; }, 3000);
+  QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, from);
+  return ok;
+}
 
 // A photo with a sky, a sea and a sun, in its own colours.
 QImage samplePhoto(int i) {
@@ -129,6 +180,34 @@ int main(int argc, char** argv) {
     if (browser.list()->count() > 1) browser.list()->setCurrentRow(1);
     browser.list()->setFocus();
     ok &= grabTo(browser, out + QStringLiteral("/template-browser") + suffix);
+  }
+  {
+    // The browser beside the open spread, a template dragged onto its page.
+    QWidget window;
+    auto* page = new DropPage(&window);
+    page->setAcceptDrops(true);
+    page->setAlignment(Qt::AlignCenter);
+    QImage spread = QImage::fromData(s.strip[2].preview);
+    const qreal ratio = window.devicePixelRatioF();
+    QPixmap shown = QPixmap::fromImage(spread.scaledToWidth(qRound(560 * ratio), Qt::SmoothTransformation));
+    shown.setDevicePixelRatio(ratio);
+    page->setPixmap(shown);
+    auto* browser = new editor::ui::TemplateBrowser(facade, &window);
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(page, 1);
+    layout->addWidget(browser);
+    browser->setFixedWidth(330);
+    window.resize(960, 560);
+    window.show();
+    QTest::qWaitFor([&] { return !browser->isListing(); }, 20000);
+    browser->setFrameFilter(4);
+    QTest::qWaitFor([&] { return !browser->isListing(); }, 20000);
+    ok &= grabDrag(window, browser->list(), page, out + QStringLiteral("/template-drag") + suffix);
+  }
+  {
+    editor::ui::TemplateBrowser browser(facade);
+    browser.resize(430, 640);
+    browser.show();
 
     const QString product = platform::appPath(QStringLiteral("Data\\Album\\1001.abm"));
     browser.showProduct(product);
