@@ -52,11 +52,11 @@ struct PageReading {
 // Reads the page file of every spread but the open one as opening it would,
 // in parallel (a page decode is the costly part of the check), results in
 // spread order. A spread whose text says its page was unreadable also gets
-// the text of the page read, so that a page readable again clears it.
-std::vector<PageReading> readPages(const AlbumSession& s, int count) {
+// the text of the page read, so that a page readable again clears it. The
+// spreads go to the pool in groups, so that progress and cancel are seen
+// between groups on the calling thread. Empty when cancelled.
+std::vector<PageReading> readPages(const AlbumSession& s, int count, platform::Progress* progress) {
   const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
-  QList<int> spreads;
-  for (int k = 0; k < count; ++k) spreads << k;
   const auto read = [&](int k) {
     PageReading reading;
     if (k == s.currentSpread) return reading;
@@ -67,9 +67,19 @@ std::vector<PageReading> readPages(const AlbumSession& s, int count) {
     }
     return reading;
   };
-  const QList<PageReading> readings =
-      QtConcurrent::blockingMapped<QList<PageReading>>(&canvas::pixelPool(), spreads, read);
-  return {readings.begin(), readings.end()};
+  const int group = progress ? std::max(2, 2 * canvas::pixelPool().maxThreadCount()) : std::max(count, 1);
+  std::vector<PageReading> readings;
+  readings.reserve(count);
+  for (int first = 0; first < count; first += group) {
+    if (progress && progress->cancelRequested()) return {};
+    QList<int> spreads;
+    for (int k = first; k < std::min(count, first + group); ++k) spreads << k;
+    const QList<PageReading> some =
+        QtConcurrent::blockingMapped<QList<PageReading>>(&canvas::pixelPool(), spreads, read);
+    readings.insert(readings.end(), some.begin(), some.end());
+    if (progress) progress->setPercent(static_cast<int>(readings.size() * 100 / count));
+  }
+  return readings;
 }
 
 }  // namespace
@@ -78,7 +88,7 @@ QString AlbumCheckHeader() {
   return QStringLiteral("您的相册有以下问题需要解决\n单击项目可以跳转到相关页面，直接进行修改");
 }
 
-AlbumCheck CheckAlbum(AlbumSession& s) {
+AlbumCheck CheckAlbum(AlbumSession& s, platform::Progress* progress) {
   AlbumCheck check;
   const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);
   const int count = std::min(std::max(0, s.record.PageCount), static_cast<int>(s.record.Pages.size()));
@@ -88,7 +98,12 @@ AlbumCheck CheckAlbum(AlbumSession& s) {
     // A blank canvas shown for a page that could not be read is no blank page.
     open.CheckResult = s.currentPageUnreadable ? damaged : ComputeCheckResult(s);
   }
-  const std::vector<PageReading> pages = readPages(s, count);
+  const std::vector<PageReading> pages = readPages(s, count, progress);
+  if (static_cast<int>(pages.size()) != count) {
+    check.passed = false;
+    check.cancelled = true;
+    return check;
+  }
   for (int k = 0; k < count; ++k) {
     album::SpreadEntry& entry = s.record.Pages[k];
     if (!pages[k].readable) {

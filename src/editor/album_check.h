@@ -3,6 +3,7 @@
 // for placed photos whose files are gone, as the rows of the check window; a
 // click on a row opens that spread.
 #include "editor/album_session.h"
+#include "platform/progress.h"
 
 #include <QString>
 
@@ -24,6 +25,7 @@ struct AlbumCheckRow {
 
 struct AlbumCheck {
   bool passed = true;  // every spread is "OK"
+  bool cancelled = false;  // stopped by the progress's cancel: no rows, passed false
   std::vector<AlbumCheckRow> rows;
 };
 
@@ -39,7 +41,11 @@ struct AlbumCheck {
 // spread's list and check text are taken from its canvas first, so edits not
 // yet saved count; while its canvas stands for a page file that could not be
 // read (currentPageUnreadable), its check text is "页面文件已损坏".
-AlbumCheck CheckAlbum(AlbumSession& s);
+// The pages are read a few at a time; after each group `progress` (when
+// given, called on the calling thread) gets the percent read, and a cancel
+// ends the check there: the other spreads keep their check texts and the
+// result is `cancelled`.
+AlbumCheck CheckAlbum(AlbumSession& s, platform::Progress* progress = nullptr);
 
 // A click on a row: opens its spread through the page strip (SelectSpread,
 // which saves the open spread first). False when the tag is no spread, is

@@ -13,6 +13,7 @@
 #include "platform/user_decision.h"
 
 #include <QMetaObject>
+#include <QStringList>
 
 namespace vtl::editor {
 
@@ -408,6 +409,35 @@ int EditorFacade::fillEmptyFrames() {
       [this] { emit poolChanged(); });
   if (m_mode == WorkMode::InBackground) return done ? -1 : 0;
   return *filled;
+}
+
+bool EditorFacade::setOptions(const EditorOptions& options) {
+  if (!mayChange()) return false;
+  const bool poolFollows = options.hideUsedPhotos != m_session.options.hideUsedPhotos;
+  m_session.options = options;
+  emit optionsChanged(options);
+  if (poolFollows) renewPool();
+  return true;
+}
+
+bool EditorFacade::checkAlbum(std::shared_ptr<platform::Progress> progress) {
+  if (!mayChange() || !m_session.isOpen()) return false;
+  auto check = std::make_shared<AlbumCheck>();
+  auto before = std::make_shared<QStringList>();
+  for (const album::SpreadEntry& entry : m_session.record.Pages) *before << entry.CheckResult;
+  return perform(
+      QString::fromUtf8(kCheckAlbumOperation),
+      [check, progress](AlbumSession& s) {
+        *check = CheckAlbum(s, progress.get());
+        return !check->cancelled;
+      },
+      [this, check, before](bool) {
+        const auto& pages = m_session.record.Pages;
+        for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
+          if (k >= before->size() || pages[k].CheckResult != before->at(k)) emit spreadChanged(k);
+        }
+        emit albumChecked(*check);
+      });
 }
 
 }  // namespace vtl::editor

@@ -25,8 +25,10 @@
 // on the calling thread. Questions are asked before the work starts. A drag
 // step or a zoom step that comes while work runs is kept and done after it
 // (drag steps add up), so a held button or a fast mouse loses nothing.
+#include "editor/album_check.h"
 #include "editor/album_session.h"
 #include "editor/commands/canvas_edit_command.h"
+#include "platform/progress.h"
 
 #include <QObject>
 #include <QPoint>
@@ -42,6 +44,8 @@ namespace vtl::editor {
 
 // The name operationFinished gives a save.
 inline constexpr char kSaveOperation[] = "保存";
+// The name operationFinished gives the album check.
+inline constexpr char kCheckAlbumOperation[] = "检查相册";
 
 class EditorFacade : public QObject {
   Q_OBJECT
@@ -95,6 +99,15 @@ class EditorFacade : public QObject {
   bool swapPageSides();
   int fillEmptyFrames();
 
+  // The tool panel's options, read when photos are placed. Hiding the used
+  // photos renews the pool's list at once. Refused (false) while busy.
+  bool setOptions(const EditorOptions& options);
+  // The album check (album_check.h): the open spread's list and check text
+  // from its canvas, every other page read; albumChecked follows, and
+  // spreadChanged for each spread whose check text changed. `progress` (may
+  // be null) is told on the worker; its cancel ends the check early.
+  bool checkAlbum(std::shared_ptr<platform::Progress> progress = {});
+
  public slots:
   // A job takes the session (true) or gives it back (false); the views are
   // renewed when it comes back.
@@ -112,6 +125,8 @@ class EditorFacade : public QObject {
   void frameChanged(int frame);
   void selectionChanged(int frame);
   void poolChanged();
+  void optionsChanged(const EditorOptions& options);
+  void albumChecked(const AlbumCheck& check);
   void modifiedChanged(bool modified);
   void busyChanged(bool busy);
   // An operation ended (every operation but selectFrame); `operation` is its

@@ -1,6 +1,10 @@
 #include "template/template_listing.h"
 
+#include "canvas/photo_decoder.h"
+
+#include <QBuffer>
 #include <QDir>
+#include <QImageReader>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -38,6 +42,19 @@ std::vector<TemplateListEntry> ListTemplates(const QString& folder, int kind, in
     entries.push_back(std::move(entry));
   }
   return entries;
+}
+
+QImage DecodeTemplatePreview(const QByteArray& preview, int side) {
+  // The box the picture fits into decides the decode scale: a page preview
+  // twice the icon's size is decoded at half size, with nothing to scale.
+  QBuffer buffer;
+  buffer.setData(preview);
+  QImageReader reader(&buffer);
+  const QSize full = reader.size();
+  const QSize fitted = full.isValid() ? full.scaled(side, side, Qt::KeepAspectRatio) : QSize(side, side);
+  QImage image = canvas::decodePhotoData(preview, fitted);
+  if (image.isNull() || (image.width() <= side && image.height() <= side)) return image;
+  return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 }  // namespace vtl::templates

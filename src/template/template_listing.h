@@ -3,6 +3,7 @@
 #include "template/template_file.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <vector>
@@ -28,5 +29,10 @@ bool TemplatePassesFilter(const TemplateHeader& header, int kind, int frameFilte
 // sub-folders) that pass the filter, ordered by file name, each with its
 // preview read into memory. Unreadable files are left out.
 std::vector<TemplateListEntry> ListTemplates(const QString& folder, int kind, int frameFilter);
+
+// A template's preview as the browser shows it: fitted within side x side
+// (never scaled up), decoded at the smallest JPEG scale that still covers
+// that box. Null when the preview does not decode.
+QImage DecodeTemplatePreview(const QByteArray& preview, int side);
 
 }  // namespace vtl::templates

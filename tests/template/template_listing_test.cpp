@@ -1,9 +1,11 @@
 #include "template/template_listing.h"
 #include "template/template_writer.h"
 
+#include "support/album_fixture.h"
 #include "support/test_folder.h"
 #include "template_bytes.h"
 
+#include <QBuffer>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -113,4 +115,28 @@ TEST(TemplateListing, WrittenTemplatesAreListed) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].header.displayName(), "Written");
   EXPECT_EQ(entries[0].preview, QByteArray("pv"));
+}
+
+TEST(TemplateListing, PreviewsAreFittedIntoTheBrowsersBox) {
+  const struct {
+    QSize picture;
+    QSize shown;
+  } cases[] = {
+      {{600, 440}, {120, 88}},   // decoded at a smaller scale, then fitted
+      {{440, 600}, {88, 120}},
+      {{80, 60}, {80, 60}},      // never scaled up
+      {{1200, 1200}, {120, 120}},
+  };
+  for (const auto& c : cases) {
+    const QImage shown = DecodeTemplatePreview(vtl::test::JpegBytes(vtl::test::GradientImage(c.picture)), 120);
+    EXPECT_EQ(shown.size(), c.shown) << c.picture.width() << "x" << c.picture.height();
+  }
+  QImage png(300, 100, QImage::Format_ARGB32);
+  png.fill(Qt::red);
+  QByteArray pngBytes;
+  QBuffer buffer(&pngBytes);
+  buffer.open(QIODevice::WriteOnly);
+  png.save(&buffer, "PNG");
+  EXPECT_EQ(DecodeTemplatePreview(pngBytes, 120).size(), QSize(120, 40));
+  EXPECT_TRUE(DecodeTemplatePreview(QByteArray("not a picture"), 120).isNull());
 }
