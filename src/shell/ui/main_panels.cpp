@@ -1,11 +1,9 @@
 #include "shell/ui/main_panels.h"
 
-#include "album/album_file.h"
 #include "album/album_list_entry.h"
 #include "editor/editor_facade.h"
 #include "editor/models/page_strip_model.h"
 #include "editor/models/photo_pool_model.h"
-#include "editor/template_set.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -21,7 +19,6 @@ namespace vtl::shell::ui {
 namespace {
 
 constexpr int kProductIconSide = 150;
-constexpr int kTemplateIconSide = 120;
 constexpr int kPreviewSide = 1600;
 constexpr int kStripPictureSide = 150;
 
@@ -122,57 +119,6 @@ void StartPage::showListed() {
   m_empty->setVisible(products.empty());
   m_listing = false;
   emit listed();
-}
-
-// --- template set -----------------------------------------------------------
-
-TemplateSetPanel::TemplateSetPanel(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("frmImageView"));
-  m_heading = new QLabel(QStringLiteral("在首页点击一款相册模版，这里列出它的页面模版。"), this);
-  m_heading->setWordWrap(true);
-  m_list = newIconList(this, kTemplateIconSide);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_heading);
-  layout->addWidget(m_list, 1);
-  connect(&m_watcher, &QFutureWatcher<Set>::finished, this, &TemplateSetPanel::showRead);
-}
-
-void TemplateSetPanel::showProduct(const QString& productFile) {
-  if (m_watcher.isRunning()) {
-    m_pending = productFile;
-    return;
-  }
-  m_file = productFile;
-  m_watcher.setFuture(QtConcurrent::run([productFile] {
-    Set set;
-    QByteArray bytes;
-    QString text;
-    if (!album::ReadAlbumPart(productFile, QStringLiteral("XML"), bytes, text)) return set;
-    const std::optional<editor::TemplateSet> read = editor::ReadTemplateSet(text);
-    if (!read) return set;
-    set.heading = read->heading;
-    for (const editor::TemplateSetItem& item : read->items)
-      set.items.push_back({item.caption, decodeWithin(item.preview, kTemplateIconSide)});
-    return set;
-  }));
-}
-
-void TemplateSetPanel::showRead() {
-  if (!m_pending.isEmpty()) {
-    const QString next = std::exchange(m_pending, QString());
-    showProduct(next);
-    return;
-  }
-  const Set set = m_watcher.result();
-  m_list->clear();
-  m_heading->setText(set.heading.isEmpty()
-                         ? QStringLiteral("无法读取相册模版：") + QFileInfo(m_file).fileName()
-                         : set.heading);
-  for (const Item& item : set.items) {
-    auto* row = new QListWidgetItem(item.caption, m_list);
-    if (!item.preview.isNull()) row->setIcon(QIcon(QPixmap::fromImage(item.preview)));
-  }
-  emit shown(m_file);
 }
 
 // --- page strip -------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 // The panels of the main window until the editing windows take them over:
-// the start page with the product albums, the template set of a product, the
-// page strip, the photo pool and the view of the open spread. They only show
+// the start page with the product albums, the page strip, the photo pool and
+// the view of the open spread. They only show
 // the core's models; everything that reads files or decodes runs on a worker.
 #include "shell/product_catalogue.h"
 
@@ -57,41 +57,6 @@ class StartPage : public QWidget {
   QFutureWatcher<std::vector<ProductAlbum>> m_watcher;
   bool m_again = false;
   bool m_listing = false;
-};
-
-// A product's template set, page by page, with each template's preview.
-class TemplateSetPanel : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit TemplateSetPanel(QWidget* parent = nullptr);
-
-  QLabel* heading() const { return m_heading; }
-  QListWidget* list() const { return m_list; }
-  const QString& productFile() const { return m_file; }
-
- public slots:
-  void showProduct(const QString& productFile);
-
- signals:
-  void shown(const QString& productFile);
-
- private:
-  struct Item {
-    QString caption;
-    QImage preview;
-  };
-  struct Set {
-    QString heading;
-    std::vector<Item> items;
-  };
-  void showRead();
-
-  QLabel* m_heading = nullptr;
-  QListWidget* m_list = nullptr;
-  QString m_file;
-  QString m_pending;
-  QFutureWatcher<Set> m_watcher;
 };
 
 // The strip model with each spread's preview decoded as its picture.

@@ -2,7 +2,10 @@
 
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
+#include "editor/ui/template_browser.h"
+#include "editor/ui/tool_panel_view.h"
 #include "jobs/ui/job_window.h"
+#include "jobs/ui/pageflip_preview_window.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_open.h"
@@ -92,18 +95,18 @@ void MainWindow::buildToolbar() {
     QAction* action = bar->addAction(style()->standardIcon(row.icon), QString::fromUtf8(row.caption));
     action->setToolTip(QString::fromUtf8(row.tip));
     if (!row.keys.isEmpty()) action->setShortcut(row.keys);
-    m_tools << action;
+    m_toolbarActions << action;
   }
-  connect(m_tools[NewAlbum], &QAction::triggered, this, [this] { newAlbum(); });
-  connect(m_tools[OpenAlbum], &QAction::triggered, this, &MainWindow::openAlbumDialog);
-  connect(m_tools[SaveAlbum], &QAction::triggered, this, &MainWindow::saveAlbum);
-  connect(m_tools[SamplePage], &QAction::triggered, this, &MainWindow::showSamplePage);
-  connect(m_tools[Order], &QAction::triggered, this, [this] {
+  connect(m_toolbarActions[NewAlbum], &QAction::triggered, this, [this] { newAlbum(); });
+  connect(m_toolbarActions[OpenAlbum], &QAction::triggered, this, &MainWindow::openAlbumDialog);
+  connect(m_toolbarActions[SaveAlbum], &QAction::triggered, this, &MainWindow::saveAlbum);
+  connect(m_toolbarActions[SamplePage], &QAction::triggered, this, &MainWindow::showSamplePage);
+  connect(m_toolbarActions[Order], &QAction::triggered, this, [this] {
     if (!m_order || m_albumName.isEmpty()) return;
     saveThen([this](bool) { m_order(); });
   });
-  connect(m_tools[HelpPage], &QAction::triggered, this, &MainWindow::showHelpPage);
-  m_tools[Order]->setVisible(false);
+  connect(m_toolbarActions[HelpPage], &QAction::triggered, this, &MainWindow::showHelpPage);
+  m_toolbarActions[Order]->setVisible(false);
 }
 
 void MainWindow::buildPanels() {
@@ -123,8 +126,7 @@ void MainWindow::buildPanels() {
   addDock("页面", "dockAlbum", Qt::BottomDockWidgetArea);
   addDock("照片", "dockPicture", Qt::LeftDockWidgetArea);
   addDock("模版", "dockImageView", Qt::LeftDockWidgetArea);
-  // The tool window's panel waits for its window.
-  addDock("工具", "dockTool", Qt::RightDockWidgetArea)->hide();
+  addDock("工具", "dockTool", Qt::RightDockWidgetArea);
   tabifyDockWidget(m_docks[PoolDock], m_docks[TemplateDock]);
   resizeDocks({m_docks[PoolDock]}, {300}, Qt::Horizontal);
   resizeDocks({m_docks[StripDock]}, {170}, Qt::Vertical);
@@ -148,10 +150,18 @@ void MainWindow::loadPanel(Panel panel) {
       if (!m_pool) m_docks[PoolDock]->setWidget(m_pool = new PoolPanel(m_facade, m_poolModel));
       break;
     case TemplateDock:
-      if (!m_templates) m_docks[TemplateDock]->setWidget(m_templates = new TemplateSetPanel);
+      if (!m_templates) {
+        m_docks[TemplateDock]->setWidget(m_templates = new editor::ui::TemplateBrowser(m_facade));
+        if (m_albumName.isEmpty() && !m_startPage->list()->selectedItems().isEmpty())
+          m_templates->showProduct(m_startPage->list()->selectedItems().first()->data(Qt::UserRole).toString());
+      }
       break;
     case ToolDock:
-      break;  // the tool window comes with the editor
+      if (!m_toolPanel) {
+        m_docks[ToolDock]->setWidget(m_toolPanel = new editor::ui::ToolPanelView(m_facade, m_runner));
+        connect(m_toolPanel, &editor::ui::ToolPanelView::previewRequested, this, &MainWindow::showPreview);
+      }
+      break;
     case ViewPanel:
       if (!m_spread) {
         m_spread = new SpreadPanel(m_facade, m_stripModel, m_centre);
@@ -162,7 +172,7 @@ void MainWindow::loadPanel(Panel panel) {
   showAlbumState();
 }
 
-QAction* MainWindow::tool(Tool index) const { return m_tools.value(index); }
+QAction* MainWindow::tool(Tool index) const { return m_toolbarActions.value(index); }
 
 QDockWidget* MainWindow::dock(Panel panel) const { return panel == ViewPanel ? nullptr : m_docks.value(panel); }
 
@@ -172,7 +182,7 @@ bool MainWindow::isStartPageShown() const { return m_centre->currentWidget() == 
 
 void MainWindow::setOrderHandler(std::function<void()> handler) {
   m_order = std::move(handler);
-  m_tools[Order]->setVisible(static_cast<bool>(m_order));
+  m_toolbarActions[Order]->setVisible(static_cast<bool>(m_order));
 }
 
 void MainWindow::showAlbumState() {
@@ -184,14 +194,16 @@ void MainWindow::showAlbumState() {
   m_centre->setCurrentWidget(open && m_spread ? static_cast<QWidget*>(m_spread) : m_startPage);
   m_docks[StripDock]->setVisible(open);
   m_docks[PoolDock]->setVisible(open);
+  m_docks[ToolDock]->setVisible(open);
   // An album brings its photos forward; the start page, its templates.
   m_docks[open ? PoolDock : TemplateDock]->raise();
-  m_tools[SaveAlbum]->setEnabled(open);
-  m_tools[Order]->setEnabled(open);
+  m_toolbarActions[SaveAlbum]->setEnabled(open);
+  m_toolbarActions[Order]->setEnabled(open);
 }
 
 void MainWindow::closeSideWindows() {
   if (m_browser) m_browser->close();
+  if (m_preview) m_preview->close();
 }
 
 void MainWindow::saveThen(std::function<void(bool ok)> next) {
@@ -257,6 +269,36 @@ void MainWindow::openAlbumFile(const QString& albumFile) {
     if (!PrepareOpenAlbum(m_runner, albumFile)) return;
     runOpenJob(m_runner, this);
   });
+}
+
+void MainWindow::showPreview() {
+  if (m_albumName.isEmpty() || m_facade.isBusy() || m_runner.isBusy()) return;
+  // The preview reads the album on its own worker: nothing may change it
+  // meanwhile, and the views are renewed after.
+  m_facade.setBusy(true);
+  {
+    jobs::ui::PageflipPreviewWindow preview(m_sessionStore, this);
+    auto runJob = [this, &preview](const char* command) {
+      m_runner.CurrentJobCommand = QString::fromLatin1(command);
+      jobs::ui::JobWindow::Run(m_runner, &preview);
+      preview.replay();
+    };
+    connect(&preview, &jobs::ui::PageflipPreviewWindow::eAlbumRequested, &preview,
+            [this, runJob](const QStringList& music) {
+              m_runner.request.musicFiles = music;
+              runJob(jobs::kMakeEAlbum);
+            });
+    connect(&preview, &jobs::ui::PageflipPreviewWindow::screensaverRequested, &preview,
+            [runJob] { runJob(jobs::kMakeScreensaver); });
+    connect(&preview, &jobs::ui::PageflipPreviewWindow::pdfRequested, &preview,
+            [this, runJob](const QString& file) {
+              m_runner.request.pdfFile = file;
+              runJob(jobs::kExportPdf);
+            });
+    m_preview = &preview;
+    preview.exec();
+  }
+  m_facade.setBusy(false);
 }
 
 void MainWindow::saveAlbum() {

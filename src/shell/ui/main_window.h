@@ -19,6 +19,7 @@
 #include "jobs/photo_selection.h"
 
 #include <QMainWindow>
+#include <QDialog>
 #include <QPointer>
 #include <QTimer>
 
@@ -32,11 +33,15 @@ namespace vtl::shell {
 class ProgramSettings;
 }
 
+namespace vtl::editor::ui {
+class TemplateBrowser;
+class ToolPanelView;
+}
+
 namespace vtl::shell::ui {
 
 class BrowserWindow;
 class StartPage;
-class TemplateSetPanel;
 class StripPanel;
 class PoolPanel;
 class SpreadPanel;
@@ -78,7 +83,8 @@ class MainWindow : public QMainWindow {
   // The dock of a docked panel; null for ViewPanel.
   QDockWidget* dock(Panel panel) const;
   StartPage* startPage() const { return m_startPage; }
-  TemplateSetPanel* templatePanel() const { return m_templates; }
+  editor::ui::TemplateBrowser* templatePanel() const { return m_templates; }
+  editor::ui::ToolPanelView* toolPanel() const { return m_toolPanel; }
   SpreadPanel* spreadPanel() const { return m_spread; }
   PoolPanel* poolPanel() const { return m_pool; }
   StripPanel* stripPanel() const { return m_strip; }
@@ -102,6 +108,9 @@ class MainWindow : public QMainWindow {
   void openAlbumDialog();
   // Toolbar 2.
   void saveAlbum();
+  // The page-flipping preview of the open album (the tool panel's
+  // "下一步，预览相册" after its save), with its e-album, screensaver and PDF.
+  void showPreview();
   // Toolbar 3 and 5.
   void showSamplePage();
   void showHelpPage();
@@ -148,12 +157,13 @@ class MainWindow : public QMainWindow {
   editor::PageStripModel m_stripModel;
   editor::PhotoPoolModel m_poolModel;
 
-  QList<QAction*> m_tools;
+  QList<QAction*> m_toolbarActions;
   QList<QDockWidget*> m_docks;
   QStackedWidget* m_centre = nullptr;
   StartPage* m_startPage = nullptr;
   SpreadPanel* m_spread = nullptr;
-  TemplateSetPanel* m_templates = nullptr;
+  editor::ui::TemplateBrowser* m_templates = nullptr;
+  editor::ui::ToolPanelView* m_toolPanel = nullptr;
   StripPanel* m_strip = nullptr;
   PoolPanel* m_pool = nullptr;
 
@@ -166,6 +176,7 @@ class MainWindow : public QMainWindow {
   std::function<void()> m_order;
   std::function<void(const QUrl&)> m_openBrowser;
   QPointer<BrowserWindow> m_browser;
+  QPointer<QDialog> m_preview;
 };
 
 }  // namespace vtl::shell::ui

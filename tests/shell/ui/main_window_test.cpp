@@ -5,10 +5,14 @@
 // of the service host.
 #include "shell/ui/main_window.h"
 
+#include "editor/ui/template_browser.h"
+#include "editor/ui/tool_panel_view.h"
+
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
 #include "editor/album_open.h"
 #include "jobs/ui/job_window.h"
+#include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_create.h"
@@ -105,6 +109,8 @@ class MainWindowTest : public test::AppFolderTest {
     test::AppFolderTest::SetUp();
     ASSERT_TRUE(test::CopyPlayerFace(QStringLiteral("Flip.html"), app.path(QStringLiteral("Data/flash")),
                                      QStringLiteral("Flip.html")));
+    ASSERT_TRUE(test::CopyPlayerFace(QStringLiteral("Book.html"), app.path(QStringLiteral("Data/flash")),
+                                     QStringLiteral("Book.html")));
     const QSize page(681, 500);
     ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/one.tpt")), page,
                                         {QRect(60, 60, 560, 380)}));
@@ -239,6 +245,18 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(albumFile).isFile() && !window.facade().isBusy(); }, 10000));
 
+  // The tool panel's next saves the album and opens the book's preview over
+  // the window; the album is the editor's again once it closes.
+  EXPECT_TRUE(window.dock(MainWindow::ToolDock)->isVisible());
+  ModalScript preview;
+  preview.then("the preview", [] { return modal<jobs::ui::PageflipPreviewWindow>() != nullptr; },
+               [] { modal<jobs::ui::PageflipPreviewWindow>()->close(); });
+  QFile::remove(albumFile);
+  QTest::mouseClick(window.toolPanel()->nextButton(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return preview.done(); }, 30000)) << preview.waitingFor();
+  ASSERT_TRUE(waitIdle(window));
+  EXPECT_TRUE(QFileInfo(albumFile).isFile());
+
   // Quit: the question, Yes, the album saved once more, the layout kept.
   QFile::remove(albumFile);
   prompter.clear();
@@ -320,7 +338,7 @@ TEST_F(MainWindowTest, StartPageListsTheProductsAndShowsAProductsTemplates) {
   for (int i = 0; i < start->list()->count(); ++i) captions << start->list()->item(i)->text();
   EXPECT_EQ(captions, (QStringList{"横册样本(5页)", "竖册样本(3页)"}));
 
-  QSignalSpy shown(window.templatePanel(), &TemplateSetPanel::shown);
+  QSignalSpy shown(window.templatePanel(), &editor::ui::TemplateBrowser::shown);
   clickItem(start->list(), 1);
   ASSERT_TRUE(shown.wait(10000));
   EXPECT_TRUE(window.dock(MainWindow::TemplateDock)->isVisible());

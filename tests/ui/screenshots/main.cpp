@@ -22,6 +22,7 @@
 #include "shell/ui/product_window.h"
 #include "shell/ui/main_panels.h"
 #include "shell/ui/main_window.h"
+#include "editor/ui/template_browser.h"
 #include "shell/program_settings.h"
 #include "editor/album_save.h"
 #include "support/album_fixture.h"
