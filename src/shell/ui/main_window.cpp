@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
@@ -158,7 +159,15 @@ void MainWindow::loadPanel(Panel panel) {
       break;
     case ToolDock:
       if (!m_toolPanel) {
-        m_docks[ToolDock]->setWidget(m_toolPanel = new editor::ui::ToolPanelView(m_facade, m_runner));
+        // Scrolled, so a small screen still holds the window.
+        auto* scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->setWidget(m_toolPanel = new editor::ui::ToolPanelView(m_facade, m_runner));
+        scroll->setMinimumWidth(m_toolPanel->sizeHint().width() +
+                                scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        m_docks[ToolDock]->setWidget(scroll);
         connect(m_toolPanel, &editor::ui::ToolPanelView::previewRequested, this, &MainWindow::showPreview);
       }
       break;
