@@ -13,6 +13,7 @@
 #include "platform/user_decision.h"
 
 #include <QMetaObject>
+#include <QSet>
 
 namespace vtl::editor {
 
@@ -192,8 +193,10 @@ bool EditorFacade::selectSpread(int index) {
       });
 }
 
-bool EditorFacade::addSpread() {
-  if (!mayChange() || !m_session.isOpen()) return false;
+bool EditorFacade::addSpread() { return addSpreads(1); }
+
+bool EditorFacade::addSpreads(int count) {
+  if (count < 1 || !mayChange() || !m_session.isOpen()) return false;
   if (const std::optional<platform::Notice> refusal = AddpageRefusal(m_session)) {
     platform::tell(*refusal);
     return false;
@@ -201,18 +204,24 @@ bool EditorFacade::addSpread() {
   const int left = m_session.currentSpread;
   const bool appended = left < 0 || left >= static_cast<int>(m_session.record.Pages.size());
   const int index = appended ? static_cast<int>(m_session.record.Pages.size()) : left + 1;
+  auto added = std::make_shared<int>(0);
   return perform(
       QStringLiteral("添加页面"),
-      [this](AlbumSession& s) {
-        return AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); });
+      [this, count, added](AlbumSession& s) {
+        // Each new spread is opened, so the next lands after it.
+        while (*added < count && s.record.PageCount < s.record.MaxPage &&
+               AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); })) {
+          ++*added;
+        }
+        return *added > 0;
       },
-      [this, index, appended, left](bool ok) {
-        if (!ok) return;
-        emit spreadsInserted(index, 1);
+      [this, index, appended, left, added](bool) {
+        if (*added == 0) return;
+        emit spreadsInserted(index, *added);
         if (!appended) emit spreadChanged(left);
         newHistory();
         setModified(false);
-        emit spreadOpened(index);
+        emit spreadOpened(index + *added - 1);
       });
 }
 
@@ -408,6 +417,45 @@ int EditorFacade::fillEmptyFrames() {
       [this] { emit poolChanged(); });
   if (m_mode == WorkMode::InBackground) return done ? -1 : 0;
   return *filled;
+}
+
+bool EditorFacade::deleteUnusedPhotos(const QStringList& paths) {
+  if (!mayChange() || !m_session.isOpen()) return false;
+  auto removal = std::make_shared<PhotoRemoval>();
+  return perform(
+      QStringLiteral("删除照片"),
+      [paths = QSet<QString>(paths.begin(), paths.end()), removal](AlbumSession& s) {
+        for (PoolPhoto& photo : s.pool.store) photo.selected = paths.contains(photo.path);
+        *removal = RemoveSelectedUnusedPhotos(s);
+        return removal->removed > 0;
+      },
+      [this, removal](bool) {
+        emit poolChanged();
+        platform::tell(removal->notices);
+      });
+}
+
+bool EditorFacade::clearUnusedPhotos() {
+  if (!mayChange() || !m_session.isOpen()) return false;
+  if (!platform::ask(ClearUnusedPhotosQuestion())) return false;
+  auto removal = std::make_shared<PhotoRemoval>();
+  return perform(
+      QStringLiteral("清空照片"),
+      [removal](AlbumSession& s) {
+        *removal = RemoveAllUnusedPhotos(s);
+        return removal->removed > 0;
+      },
+      [this, removal](bool) {
+        emit poolChanged();
+        platform::tell(removal->notices);
+      });
+}
+
+bool EditorFacade::setHideUsedPhotos(bool hide) {
+  if (!mayChange() || m_session.options.hideUsedPhotos == hide) return false;
+  m_session.options.hideUsedPhotos = hide;
+  renewPool();
+  return true;
 }
 
 }  // namespace vtl::editor

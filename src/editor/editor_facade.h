@@ -31,6 +31,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUndoStack>
 
@@ -73,6 +74,9 @@ class EditorFacade : public QObject {
   // Spreads.
   bool selectSpread(int index);
   bool addSpread();
+  // Up to `count` blank spreads after the open one (the add-pages dialog),
+  // never beyond MaxPage; the "Addpage" refusals apply.
+  bool addSpreads(int count);
   bool deleteSpread(int k);
   bool moveSpread(int from, int to);
 
@@ -94,6 +98,14 @@ class EditorFacade : public QObject {
   bool clearPageSide();
   bool swapPageSides();
   int fillEmptyFrames();
+
+  // The photo pool. Photos taken out are not undone (their files go).
+  // The unused ones among `paths` leave the pool ("SubPhoto").
+  bool deleteUnusedPhotos(const QStringList& paths);
+  // Asks, then every unused photo leaves the pool ("ClearPhoto").
+  bool clearUnusedPhotos();
+  // The option "隐藏已经使用的照片": the visible list follows at once.
+  bool setHideUsedPhotos(bool hide);
 
  public slots:
   // A job takes the session (true) or gives it back (false); the views are
