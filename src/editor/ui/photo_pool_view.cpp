@@ -31,8 +31,8 @@ class PoolItemDelegate : public QStyledItemDelegate {
       : QStyledItemDelegate(parent), m_pool(pool) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {kIconSide + 2 * kItemPadding + 8,
-            kIconSide + 2 * kItemPadding + option.fontMetrics.lineSpacing() + 4};
+    return {kIconSide + 2 * kItemPadding + 10,
+            kIconSide + 2 * kItemPadding + option.fontMetrics.lineSpacing() + 10};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -42,7 +42,8 @@ class PoolItemDelegate : public QStyledItemDelegate {
     photo.used = index.data(PhotoPoolModel::UsedRole).toBool();
     const PoolItemLook look = LookOfPoolPhoto(photo);
     const QRect cell = option.rect.adjusted(1, 1, -1, -1);
-    const QRect box(cell.left() + (cell.width() - kIconSide) / 2, cell.top() + kItemPadding,
+    // The selection's border goes round the mark colour, never over it.
+    const QRect box(cell.left() + (cell.width() - kIconSide) / 2, cell.top() + kItemPadding + 3,
                     kIconSide, kIconSide);
     painter->fillRect(box.adjusted(-kItemPadding, -kItemPadding, kItemPadding, kItemPadding),
                       look.background);
@@ -70,8 +71,8 @@ class PoolItemDelegate : public QStyledItemDelegate {
     if (selected) {
       painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
       painter->setBrush(Qt::NoBrush);
-      painter->drawRect(box.adjusted(-kItemPadding + 1, -kItemPadding + 1, kItemPadding - 1,
-                                     kItemPadding - 1));
+      painter->drawRect(box.adjusted(-kItemPadding - 2, -kItemPadding - 2, kItemPadding + 2,
+                                     kItemPadding + 2));
     }
     painter->restore();
   }
