@@ -278,6 +278,16 @@ QImage PageStripView::pictureOf(int row) const {
   return row >= 0 && row < static_cast<int>(m_rowPictures.size()) ? m_rowPictures[row] : QImage();
 }
 
+bool PageStripView::showsEveryPicture() const {
+  for (int row = 0; row < m_model.rowCount(); ++row) {
+    if (pictureOf(row).isNull() &&
+        !m_model.data(m_model.index(row), PageStripModel::PreviewRole).toByteArray().isEmpty()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void PageStripView::renewPictures() {
   // Decoded for the screen the strip is on, so 200 % stays sharp.
   const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());

@@ -83,6 +83,8 @@ class PageStripView : public QWidget {
   QImage pictureOf(int row) const;
   // Previews are being decoded.
   bool isDecoding() const { return m_watcher.isRunning(); }
+  // Every spread with a preview shows it as its page file has it now.
+  bool showsEveryPicture() const;
   // The preview box of one spread, in device-independent pixels.
   static QSize pictureBox();
 

@@ -100,9 +100,6 @@ PoolListView::PoolListView(PhotoPoolView& pool, QWidget* parent) : QListView(par
   setDragDropMode(QAbstractItemView::DragOnly);
   setDefaultDropAction(Qt::CopyAction);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  // Layout in batches: a pool of a thousand photos shows at once.
-  setLayoutMode(QListView::Batched);
-  setBatchSize(200);
   setToolTip(QString::fromUtf8(kPoolTooltip));
 }
 
