@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -24,8 +25,9 @@
 namespace vtl::editor::ui {
 namespace {
 
-constexpr int kPictureWidth = 150;
-constexpr int kPictureHeight = 100;
+// Spreads are two pages wide: a landscape book's spread is about 2.7 : 1.
+constexpr int kPictureWidth = 176;
+constexpr int kPictureHeight = 96;
 constexpr int kItemPadding = 6;
 
 const char kStripTooltip[] = "鼠标拖动更改顺序，鼠标单击查看缩略图，双击编辑模版";
@@ -219,7 +221,7 @@ PageStripView::PageStripView(editor::EditorFacade& facade, editor::PageStripMode
   for (QToolButton* scroll : {m_left, m_right}) {
     scroll->setFocusPolicy(Qt::NoFocus);  // the list scrolls with the keys
     scroll->setAutoRepeat(true);
-    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    scroll->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
 
   m_view = new StripListView(this);
@@ -228,20 +230,27 @@ PageStripView::PageStripView(editor::EditorFacade& facade, editor::PageStripMode
   const QSize item = m_view->itemDelegate()->sizeHint(QStyleOptionViewItem(), QModelIndex());
   const int itemHeight = pictureBox().height() + m_view->fontMetrics().lineSpacing() + 3 * kItemPadding;
   m_view->setGridSize(QSize(item.width() + m_view->spacing(), itemHeight + m_view->spacing()));
-  m_view->setMinimumHeight(itemHeight + 2 * m_view->spacing() +
-                           m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+  // One row of spreads and the scroll bar: the strip takes no more height.
+  m_view->setFixedHeight(itemHeight + 2 * m_view->spacing() +
+                         m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                         2 * m_view->frameWidth() + 4);
+  for (QToolButton* scroll : {m_left, m_right}) scroll->setFixedSize(22, m_view->height());
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(m_add);
   buttons->addWidget(m_delete);
   buttons->addStretch(1);
-  auto* layout = new QHBoxLayout(this);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(4);
+  row->addLayout(buttons);
+  row->addWidget(m_left);
+  row->addWidget(m_view, 1);
+  row->addWidget(m_right);
+  // A taller dock leaves the room below the strip.
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  layout->setSpacing(4);
-  layout->addLayout(buttons);
-  layout->addWidget(m_left);
-  layout->addWidget(m_view, 1);
-  layout->addWidget(m_right);
+  layout->addLayout(row);
+  layout->addStretch(1);
 
   connect(m_add, &QPushButton::clicked, this, &PageStripView::addPages);
   connect(m_delete, &QPushButton::clicked, this, &PageStripView::deleteSelected);
@@ -348,10 +357,17 @@ void PageStripView::followCurrent() {
     const QModelIndex index = m_model.index(row);
     if (m_model.data(index, PageStripModel::CurrentRole).toBool()) {
       if (m_view->currentIndex() != index) m_view->setCurrentIndex(index);
-      m_view->scrollTo(index);
+      m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
       return;
     }
   }
+}
+
+void PageStripView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The list lays its items out once shown; the open spread is brought into
+  // view after that.
+  QTimer::singleShot(0, this, &PageStripView::followCurrent);
 }
 
 void PageStripView::scrollBy(int direction) {

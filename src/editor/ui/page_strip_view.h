@@ -98,6 +98,9 @@ class PageStripView : public QWidget {
   // Every preview asked for so far has been decoded and is shown.
   void picturesShown();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void renewPictures();
   void showDecoded();

@@ -209,14 +209,19 @@ QPixmap PhotoPoolView::iconOf(const QModelIndex& index) const {
   const QImage thumbnail = index.data(PhotoPoolModel::ThumbnailRole).value<QImage>();
   QPixmap icon;
   if (!thumbnail.isNull()) {
-    const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
-    const QSize box = (QSizeF(iconBox()) * ratio).toSize();
+    // Shown within the icon box, with as many of the thumbnail's pixels as
+    // the screen can show (200 %: twice as many).
+    QSizeF shown = thumbnail.size();
+    if (shown.width() > kIconSide || shown.height() > kIconSide) {
+      shown = shown.scaled(QSizeF(iconBox()), Qt::KeepAspectRatio);
+    }
+    const QSize pixels = (shown * std::max<qreal>(1.0, devicePixelRatioF())).toSize();
     // The import's thumbnails are about this size: scaling is rare and small.
-    const QImage fitted = thumbnail.width() > box.width() || thumbnail.height() > box.height()
-                              ? thumbnail.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+    const QImage fitted = thumbnail.width() > pixels.width() || thumbnail.height() > pixels.height()
+                              ? thumbnail.scaled(pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation)
                               : thumbnail;
     icon = QPixmap::fromImage(fitted);
-    icon.setDevicePixelRatio(fitted.width() == thumbnail.width() ? 1.0 : ratio);
+    icon.setDevicePixelRatio(fitted.width() / shown.width());
   }
   m_icons.insert(path, icon);
   return icon;
