@@ -2,6 +2,7 @@
 
 #include "canvas/layered_image.h"
 #include "canvas/photo_decoder.h"
+#include "canvas/pixel_pool.h"
 #include "editor/editor_facade.h"
 #include "editor/models/page_strip_model.h"
 #include "editor/page_strip.h"
@@ -329,7 +330,7 @@ void PageStripView::renewPictures() {
     return;
   }
   const QSize box = (QSizeF(pictureBox()) * ratio).toSize();
-  m_watcher.setFuture(QtConcurrent::run([missing, box, ratio] {
+  m_watcher.setFuture(QtConcurrent::run(&canvas::pixelPool(), [missing, box, ratio] {
     std::vector<std::pair<QByteArray, QImage>> decoded;
     for (const QByteArray& bytes : missing) {
       QImage picture = canvas::decodePhotoData(bytes, box);

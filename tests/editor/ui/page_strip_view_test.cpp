@@ -14,6 +14,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
 
 namespace vtl::editor::ui {
 namespace {
@@ -104,6 +106,17 @@ TEST_F(PageStripViewTest, AClickSavesTheSpreadLeftOpensThePickedOneAndRecolours)
   QTest::keyClick(strip->view(), Qt::Key_Return);
   ASSERT_TRUE(idle());
   EXPECT_EQ(album.session.currentSpread, 1);
+}
+
+TEST_F(PageStripViewTest, TheScrollButtonsMoveTheStripBySpreads) {
+  strip->resize(500, strip->height());  // fewer spreads than the album has fit
+  QScrollBar* bar = strip->view()->horizontalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+  bar->setValue(0);
+  QTest::mouseClick(strip->findChild<QToolButton*>(QStringLiteral("Right")), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), std::min(bar->maximum(), strip->view()->gridSize().width()));
+  QTest::mouseClick(strip->findChild<QToolButton*>(QStringLiteral("Left")), Qt::LeftButton);
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(PageStripViewTest, AddingIsRefusedOnTheCoverAndAtTheMaximum) {
