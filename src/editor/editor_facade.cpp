@@ -427,6 +427,8 @@ bool EditorFacade::deleteUnusedPhotos(const QStringList& paths) {
       [paths = QSet<QString>(paths.begin(), paths.end()), removal](AlbumSession& s) {
         for (PoolPhoto& photo : s.pool.store) photo.selected = paths.contains(photo.path);
         *removal = RemoveSelectedUnusedPhotos(s);
+        // The window keeps its own selection; none is left behind here.
+        for (PoolPhoto& photo : s.pool.store) photo.selected = false;
         return removal->removed > 0;
       },
       [this, removal](bool) {

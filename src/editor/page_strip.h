@@ -92,8 +92,9 @@ int SpreadsForPages(int pages);
 // "Addpage" messages apply). Returns the number of spreads added.
 int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog);
 // True when the user chose not to see the dialog again; kept in the
-// program's settings file. False when it could not be stored.
+// program's settings file.
 bool AddPagesPromptHidden();
+// Stores that choice; false when the settings file could not be written.
 bool SetAddPagesPromptHidden(bool hidden);
 
 }  // namespace vtl::editor

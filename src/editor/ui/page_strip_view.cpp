@@ -275,13 +275,13 @@ PageStripView::PageStripView(editor::EditorFacade& facade, editor::PageStripMode
   connect(&model, &QAbstractItemModel::rowsRemoved, this, &PageStripView::renewPictures);
   connect(&model, &QAbstractItemModel::rowsMoved, this, &PageStripView::renewPictures);
   connect(&model, &QAbstractItemModel::dataChanged, this, &PageStripView::renewPictures);
-  connect(&model, &QAbstractItemModel::modelReset, this, &PageStripView::followCurrent);
-  connect(&model, &QAbstractItemModel::dataChanged, this, &PageStripView::followCurrent);
-  connect(&model, &QAbstractItemModel::rowsMoved, this, &PageStripView::followCurrent);
+  connect(&model, &QAbstractItemModel::modelReset, this, [this] { followCurrent(true); });
+  connect(&model, &QAbstractItemModel::dataChanged, this, [this] { followCurrent(); });
+  connect(&model, &QAbstractItemModel::rowsMoved, this, [this] { followCurrent(); });
   connect(&m_watcher, &QFutureWatcher<std::vector<std::pair<QByteArray, QImage>>>::finished, this,
           &PageStripView::showDecoded);
   renewPictures();
-  followCurrent();
+  followCurrent(true);
 }
 
 QImage PageStripView::pictureOf(int row) const {
@@ -353,12 +353,17 @@ void PageStripView::showDecoded() {
   renewPictures();
 }
 
-void PageStripView::followCurrent() {
+void PageStripView::followCurrent(bool intoView) {
   for (int row = 0; row < m_model.rowCount(); ++row) {
     const QModelIndex index = m_model.index(row);
     if (m_model.data(index, PageStripModel::CurrentRole).toBool()) {
-      if (m_view->currentIndex() != index) m_view->setCurrentIndex(index);
-      m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+      // Only a newly opened spread is scrolled to: a preview renewed elsewhere
+      // leaves the strip where the user scrolled it.
+      if (m_view->currentIndex() != index) {
+        m_view->setCurrentIndex(index);
+        intoView = true;
+      }
+      if (intoView) m_view->scrollTo(index, QAbstractItemView::PositionAtCenter);
       return;
     }
   }
@@ -368,7 +373,7 @@ void PageStripView::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // The list lays its items out once shown; the open spread is brought into
   // view after that.
-  QTimer::singleShot(0, this, &PageStripView::followCurrent);
+  QTimer::singleShot(0, this, [this] { followCurrent(true); });
 }
 
 void PageStripView::scrollBy(int direction) {

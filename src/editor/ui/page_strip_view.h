@@ -104,7 +104,9 @@ class PageStripView : public QWidget {
  private:
   void renewPictures();
   void showDecoded();
-  void followCurrent();
+  // The open spread becomes the list's current item (and, when it changed or
+  // `intoView`, is scrolled to).
+  void followCurrent(bool intoView = false);
   void scrollBy(int direction);
   int selectedRow() const;
 
