@@ -196,6 +196,8 @@ PhotoPoolView::PhotoPoolView(editor::EditorFacade& facade, editor::PhotoPoolMode
 void PhotoPoolView::renewCounter() {
   m_counter->setText(m_model.counterText());
   if (!m_facade.isBusy()) {
+    // The tool panel's wording of the same count.
+    m_counter->setToolTip(PanelCounterText(m_facade.session().pool));
     const QSignalBlocker quiet(m_hideUsed);
     m_hideUsed->setChecked(m_facade.session().options.hideUsedPhotos);
   }

@@ -3,7 +3,8 @@
 // mark colour (orange once placed on some spread, light grey while unused)
 // with its mark, under the counter "已用：u/t". Several can be selected; a
 // double-click (or Enter) places the photo into the selected photo frame,
-// dragging carries the selected photos to the canvas. The buttons ask for
+// dragging carries the selected photos to the canvas. The counter's tooltip
+// gives the tool panel's wording of it. The buttons ask for
 // more photos (the main window opens the photo selection), delete the unused
 // photos among the selected ones, or clear every unused photo, with the
 // core's questions and messages. Icons are made once per photo from the

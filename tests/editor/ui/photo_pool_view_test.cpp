@@ -87,6 +87,7 @@ TEST_F(PhotoPoolViewTest, MarksAndCountersFollowAPlacedPhotoAndAnEmptiedFrame) {
   ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("photo2.jpg")));
   ASSERT_TRUE(idle());
   EXPECT_EQ(pool->counter()->text(), QStringLiteral("已用：1/3"));
+  EXPECT_EQ(pool->counter()->toolTip(), QStringLiteral("已用照片：1 张，总计：3 张"));
   EXPECT_EQ(markColour(1), kUsed);
   EXPECT_EQ(markColour(0), kUnused);
   EXPECT_EQ(markColour(2), kUnused);
@@ -94,6 +95,7 @@ TEST_F(PhotoPoolViewTest, MarksAndCountersFollowAPlacedPhotoAndAnEmptiedFrame) {
   ASSERT_TRUE(facade.emptyFrame(1));
   ASSERT_TRUE(idle());
   EXPECT_EQ(pool->counter()->text(), QStringLiteral("已用：0/3"));
+  EXPECT_EQ(pool->counter()->toolTip(), QStringLiteral("已用照片：0 张，总计：3 张"));
   EXPECT_EQ(markColour(1), kUnused);
 }
 
