@@ -14,6 +14,7 @@
 
 #include <QMetaObject>
 #include <QStringList>
+#include <QSet>
 
 namespace vtl::editor {
 
@@ -193,8 +194,10 @@ bool EditorFacade::selectSpread(int index) {
       });
 }
 
-bool EditorFacade::addSpread() {
-  if (!mayChange() || !m_session.isOpen()) return false;
+bool EditorFacade::addSpread() { return addSpreads(1); }
+
+bool EditorFacade::addSpreads(int count) {
+  if (count < 1 || !mayChange() || !m_session.isOpen()) return false;
   if (const std::optional<platform::Notice> refusal = AddpageRefusal(m_session)) {
     platform::tell(*refusal);
     return false;
@@ -202,18 +205,24 @@ bool EditorFacade::addSpread() {
   const int left = m_session.currentSpread;
   const bool appended = left < 0 || left >= static_cast<int>(m_session.record.Pages.size());
   const int index = appended ? static_cast<int>(m_session.record.Pages.size()) : left + 1;
+  auto added = std::make_shared<int>(0);
   return perform(
       QStringLiteral("添加页面"),
-      [this](AlbumSession& s) {
-        return AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); });
+      [this, count, added](AlbumSession& s) {
+        // Each new spread is opened, so the next lands after it.
+        while (*added < count && s.record.PageCount < s.record.MaxPage &&
+               AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); })) {
+          ++*added;
+        }
+        return *added > 0;
       },
-      [this, index, appended, left](bool ok) {
-        if (!ok) return;
-        emit spreadsInserted(index, 1);
+      [this, index, appended, left, added](bool) {
+        if (*added == 0) return;
+        emit spreadsInserted(index, *added);
         if (!appended) emit spreadChanged(left);
         newHistory();
         setModified(false);
-        emit spreadOpened(index);
+        emit spreadOpened(index + *added - 1);
       });
 }
 
@@ -438,6 +447,48 @@ bool EditorFacade::checkAlbum(std::shared_ptr<platform::Progress> progress) {
         }
         emit albumChecked(*check);
       });
+}
+
+bool EditorFacade::deleteUnusedPhotos(const QStringList& paths) {
+  if (!mayChange() || !m_session.isOpen()) return false;
+  auto removal = std::make_shared<PhotoRemoval>();
+  return perform(
+      QStringLiteral("删除照片"),
+      [paths = QSet<QString>(paths.begin(), paths.end()), removal](AlbumSession& s) {
+        for (PoolPhoto& photo : s.pool.store) photo.selected = paths.contains(photo.path);
+        *removal = RemoveSelectedUnusedPhotos(s);
+        // The window keeps its own selection; none is left behind here.
+        for (PoolPhoto& photo : s.pool.store) photo.selected = false;
+        return removal->removed > 0;
+      },
+      [this, removal](bool) {
+        emit poolChanged();
+        platform::tell(removal->notices);
+      });
+}
+
+bool EditorFacade::clearUnusedPhotos() {
+  if (!mayChange() || !m_session.isOpen()) return false;
+  if (!platform::ask(ClearUnusedPhotosQuestion())) return false;
+  auto removal = std::make_shared<PhotoRemoval>();
+  return perform(
+      QStringLiteral("清空照片"),
+      [removal](AlbumSession& s) {
+        *removal = RemoveAllUnusedPhotos(s);
+        return removal->removed > 0;
+      },
+      [this, removal](bool) {
+        emit poolChanged();
+        platform::tell(removal->notices);
+      });
+}
+
+bool EditorFacade::setHideUsedPhotos(bool hide) {
+  if (!mayChange() || m_session.options.hideUsedPhotos == hide) return false;
+  // One way for the options, so the tool panel's box follows the pool's.
+  EditorOptions options = m_session.options;
+  options.hideUsedPhotos = hide;
+  return setOptions(options);
 }
 
 }  // namespace vtl::editor

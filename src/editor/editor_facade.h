@@ -33,6 +33,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QThreadPool>
 #include <QUndoStack>
 
@@ -77,6 +78,9 @@ class EditorFacade : public QObject {
   // Spreads.
   bool selectSpread(int index);
   bool addSpread();
+  // Up to `count` blank spreads after the open one (the add-pages dialog),
+  // never beyond MaxPage; the "Addpage" refusals apply.
+  bool addSpreads(int count);
   bool deleteSpread(int k);
   bool moveSpread(int from, int to);
 
@@ -107,6 +111,13 @@ class EditorFacade : public QObject {
   // spreadChanged for each spread whose check text changed. `progress` (may
   // be null) is told on the worker; its cancel ends the check early.
   bool checkAlbum(std::shared_ptr<platform::Progress> progress = {});
+  // The photo pool. Photos taken out are not undone (their files go).
+  // The unused ones among `paths` leave the pool ("SubPhoto").
+  bool deleteUnusedPhotos(const QStringList& paths);
+  // Asks, then every unused photo leaves the pool ("ClearPhoto").
+  bool clearUnusedPhotos();
+  // The option "隐藏已经使用的照片": the visible list follows at once.
+  bool setHideUsedPhotos(bool hide);
 
  public slots:
   // A job takes the session (true) or gives it back (false); the views are

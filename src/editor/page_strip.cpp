@@ -155,10 +155,7 @@ AddPagesDialog MakeAddPagesDialog(const AlbumSession& s) {
 int SpreadsForPages(int pages) { return pages > 0 ? (pages + 1) / 2 : 0; }
 
 int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog) {
-  if (dialog.dontShowAgain) {
-    platform::WriteIniString(kSettingSection, kHideAddPagesKey, QStringLiteral("1"),
-                             platform::settingsFile());
-  }
+  if (dialog.dontShowAgain) SetAddPagesPromptHidden(true);
   if (dialog.selected < 0 || dialog.selected >= dialog.pageCounts.size()) return 0;
   if (!s.isOpen() || !mayAddSpread(s)) return 0;
   const int wanted = SpreadsForPages(dialog.pageCounts[dialog.selected]);
@@ -170,6 +167,12 @@ int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog) {
 bool AddPagesPromptHidden() {
   return platform::ReadIniString(kSettingSection, kHideAddPagesKey, platform::settingsFile()) ==
          QLatin1String("1");
+}
+
+bool SetAddPagesPromptHidden(bool hidden) {
+  return platform::WriteIniString(kSettingSection, kHideAddPagesKey,
+                                  hidden ? QStringLiteral("1") : QStringLiteral("0"),
+                                  platform::settingsFile());
 }
 
 }  // namespace vtl::editor

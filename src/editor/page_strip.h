@@ -91,7 +91,10 @@ int SpreadsForPages(int pages);
 // never beyond MaxPage and never between the cover and the flyleaf (the
 // "Addpage" messages apply). Returns the number of spreads added.
 int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog);
-// True when the user chose not to see the dialog again.
+// True when the user chose not to see the dialog again; kept in the
+// program's settings file.
 bool AddPagesPromptHidden();
+// Stores that choice; false when the settings file could not be written.
+bool SetAddPagesPromptHidden(bool hidden);
 
 }  // namespace vtl::editor

@@ -229,6 +229,81 @@ TEST_F(EditorFacadeTest, TheModelsFollowTheAlbum) {
               pool.index(1).data(PhotoPoolModel::UsedRole).toBool());
 }
 
+TEST_F(EditorFacadeTest, SeveralSpreadsAreAddedAfterTheOpenOneUpToTheMaximum) {
+  AlbumSession& s = album.session;
+  s.record.MaxPage = 8;
+  ASSERT_TRUE(facade.selectSpread(2));
+  log.take();
+  ASSERT_TRUE(facade.addSpreads(2));
+  EXPECT_EQ(log.take(), QStringList({"spreadsInserted(3,2)", "spreadChanged(2)", "spreadOpened(4)"}));
+  EXPECT_EQ(s.record.PageCount, 7);
+  // One place left: one spread is added of the three asked for.
+  ASSERT_TRUE(facade.addSpreads(3));
+  EXPECT_EQ(log.take(), QStringList({"spreadsInserted(5,1)", "spreadChanged(4)", "spreadOpened(5)"}));
+  EXPECT_EQ(s.record.PageCount, 8);
+  EXPECT_FALSE(facade.addSpreads(1));
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("相册页数已经达到最大数量")}));
+  EXPECT_TRUE(log.take().isEmpty());
+  // The album file lists every spread added.
+  AlbumSession reread;
+  EditorFacade other(reread);
+  ASSERT_TRUE(other.openAlbum(s.albumFilePath()));
+  EXPECT_EQ(reread.record.PageCount, 8);
+}
+
+TEST_F(EditorFacadeTest, UnusedPhotosLeaveThePoolWithTheirFiles) {
+  AlbumSession& s = album.session;
+  const QString a = album.photoPath(QStringLiteral("a.jpg"));
+  const QString b = album.photoPath(QStringLiteral("b.jpg"));
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  log.take();
+
+  // Only the used photo selected: nothing goes, and the user is told.
+  EXPECT_FALSE(facade.deleteUnusedPhotos({a}));
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("只能删除还未使用过的照片")}));
+  EXPECT_TRUE(QFileInfo::exists(a));
+  EXPECT_EQ(log.take(), QStringList({"poolChanged"}));
+
+  // Clearing answered No keeps everything.
+  prompter.clear();
+  EXPECT_FALSE(facade.clearUnusedPhotos());
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("确定要清空所有未使用的照片吗?")}));
+  EXPECT_EQ(s.pool.store.size(), 2u);
+  EXPECT_TRUE(log.take().isEmpty());
+
+  // Yes: the unused photo goes, the used one stays.
+  prompter.clear();
+  prompter.answerQuestions({true});
+  EXPECT_TRUE(facade.clearUnusedPhotos());
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("确定要清空所有未使用的照片吗?")}));
+  ASSERT_EQ(s.pool.store.size(), 1u);
+  EXPECT_EQ(s.pool.store[0].path, a);
+  EXPECT_FALSE(QFileInfo::exists(b));
+  EXPECT_TRUE(QFileInfo::exists(a));
+  EXPECT_EQ(log.take(), QStringList({"poolChanged"}));
+}
+
+TEST_F(EditorFacadeTest, HidingUsedPhotosRenewsTheVisibleList) {
+  AlbumSession& s = album.session;
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  log.take();
+  ASSERT_TRUE(facade.setHideUsedPhotos(true));
+  EXPECT_EQ(log.take(), QStringList({"poolChanged"}));
+  ASSERT_EQ(s.pool.visible.size(), 1u);
+  EXPECT_EQ(s.pool.store[s.pool.visible[0]].path, album.photoPath(QStringLiteral("b.jpg")));
+  EXPECT_FALSE(facade.setHideUsedPhotos(true));  // no change, nothing said
+  EXPECT_TRUE(log.take().isEmpty());
+  facade.setBusy(true);
+  EXPECT_FALSE(facade.setHideUsedPhotos(false));
+  facade.setBusy(false);
+  ASSERT_TRUE(facade.setHideUsedPhotos(false));
+  EXPECT_EQ(s.pool.visible.size(), 2u);
+}
+
 // The file's inode: a durable write replaces the file, so it changes.
 ino_t InodeOf(const QString& path) {
   struct stat st {};
