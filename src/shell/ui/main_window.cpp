@@ -2,10 +2,13 @@
 
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
+#include "editor/ui/page_strip_view.h"
+#include "editor/ui/photo_pool_view.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/photo_select_window.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_open.h"
@@ -145,10 +148,14 @@ void MainWindow::buildPanels() {
 void MainWindow::loadPanel(Panel panel) {
   switch (panel) {
     case StripDock:
-      if (!m_strip) m_docks[StripDock]->setWidget(m_strip = new StripPanel(m_facade, m_stripModel));
+      if (!m_strip)
+        m_docks[StripDock]->setWidget(m_strip = new editor::ui::PageStripView(m_facade, m_stripModel));
       break;
     case PoolDock:
-      if (!m_pool) m_docks[PoolDock]->setWidget(m_pool = new PoolPanel(m_facade, m_poolModel));
+      if (!m_pool) {
+        m_docks[PoolDock]->setWidget(m_pool = new editor::ui::PhotoPoolView(m_facade, m_poolModel));
+        connect(m_pool, &editor::ui::PhotoPoolView::addPhotosRequested, this, &MainWindow::addPhotos);
+      }
       break;
     case TemplateDock:
       if (!m_templates) {
@@ -308,6 +315,14 @@ void MainWindow::showPreview() {
     preview.exec();
   }
   m_facade.setBusy(false);
+}
+
+void MainWindow::addPhotos() {
+  if (m_albumName.isEmpty() || m_facade.isBusy() || m_runner.isBusy()) return;
+  jobs::ui::PhotoSelectWindow photos(m_selection, m_runner,
+                                     jobs::ui::PhotoSelectWindow::Purpose::AddToAlbum, this, &m_facade);
+  photos.setProgramSettings(&m_settings);
+  photos.exec();
 }
 
 void MainWindow::saveAlbum() {

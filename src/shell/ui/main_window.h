@@ -34,6 +34,8 @@ class ProgramSettings;
 }
 
 namespace vtl::editor::ui {
+class PageStripView;
+class PhotoPoolView;
 class TemplateBrowser;
 class ToolPanelView;
 }
@@ -42,8 +44,6 @@ namespace vtl::shell::ui {
 
 class BrowserWindow;
 class StartPage;
-class StripPanel;
-class PoolPanel;
 class SpreadPanel;
 
 inline constexpr char kProgramTitle[] = "沐朗乐相册书";
@@ -86,8 +86,8 @@ class MainWindow : public QMainWindow {
   editor::ui::TemplateBrowser* templatePanel() const { return m_templates; }
   editor::ui::ToolPanelView* toolPanel() const { return m_toolPanel; }
   SpreadPanel* spreadPanel() const { return m_spread; }
-  PoolPanel* poolPanel() const { return m_pool; }
-  StripPanel* stripPanel() const { return m_strip; }
+  editor::ui::PhotoPoolView* poolPanel() const { return m_pool; }
+  editor::ui::PageStripView* stripPanel() const { return m_strip; }
   // True while the start page (no album open) is shown.
   bool isStartPageShown() const;
 
@@ -111,6 +111,9 @@ class MainWindow : public QMainWindow {
   // The page-flipping preview of the open album (the tool panel's
   // "下一步，预览相册" after its save), with its e-album, screensaver and PDF.
   void showPreview();
+  // The pool's "add photos": the photo selection for the open album, its
+  // photos copied in by COPYPICTURE.
+  void addPhotos();
   // Toolbar 3 and 5.
   void showSamplePage();
   void showHelpPage();
@@ -164,8 +167,8 @@ class MainWindow : public QMainWindow {
   SpreadPanel* m_spread = nullptr;
   editor::ui::TemplateBrowser* m_templates = nullptr;
   editor::ui::ToolPanelView* m_toolPanel = nullptr;
-  StripPanel* m_strip = nullptr;
-  PoolPanel* m_pool = nullptr;
+  editor::ui::PageStripView* m_strip = nullptr;
+  editor::ui::PhotoPoolView* m_pool = nullptr;
 
   QString m_albumName;
   bool m_quietExit = false;

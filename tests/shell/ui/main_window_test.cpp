@@ -5,6 +5,8 @@
 // of the service host.
 #include "shell/ui/main_window.h"
 
+#include "editor/ui/page_strip_view.h"
+#include "editor/ui/photo_pool_view.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
 
