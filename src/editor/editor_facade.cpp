@@ -5,6 +5,7 @@
 #include "editor/apply_template.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
+#include "editor/page_guides.h"
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
 #include "editor/spreads.h"
@@ -119,6 +120,11 @@ bool EditorFacade::keepForLater(CanvasEditKind kind, int frame, int dx, int dy, 
 }
 
 void EditorFacade::runKeptStep() {
+  if (m_kept.empty() && m_gestureEnding) {
+    // The last step of an ended gesture is in: the gesture is one undo step.
+    m_gestureEnding = false;
+    closeTopCommand();
+  }
   if (m_kept.empty() || !mayChange()) return;
   const KeptStep step = m_kept.front();
   m_kept.pop_front();
@@ -275,6 +281,31 @@ bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int fram
     emit frameChanged(frame);
     if (then) then();
   });
+}
+
+void EditorFacade::closeTopCommand() {
+  // The command a new one would merge with: the one below the stack's index.
+  if (m_undo.index() == 0) return;
+  // Only the facade pushes onto its stack, and only canvas edits.
+  auto* top = const_cast<QUndoCommand*>(m_undo.command(m_undo.index() - 1));
+  if (auto* edit = dynamic_cast<CanvasEditCommand*>(top)) edit->closeMerging();
+}
+
+void EditorFacade::endGesture() {
+  if (m_working || !m_kept.empty()) {
+    m_gestureEnding = true;
+    return;
+  }
+  m_gestureEnding = false;
+  closeTopCommand();
+}
+
+bool EditorFacade::selectSide(int side) {
+  if (!mayChange() || !m_session.isOpen() || m_session.currentSpread < 0) return false;
+  if (side != 0 && side != 1) return false;
+  MarkSelectedSide(m_session, true, side);
+  emit sideSelected(side);
+  return true;
 }
 
 bool EditorFacade::selectFrame(int frame) {
