@@ -128,16 +128,31 @@ void CanvasView::readSession() {
   }
   placeToolBoxes();
   if (!m_pictures.isNull() && sameLifted && onlyLiftedMoved(m_pictures.image, m_shown, m_selected)) {
-    // A drag step: the pictures stay; only where the lifted layer was and is
-    // is painted again.
-    const QRect now = frameViewRect(m_selected);
-    constexpr int kOverlayRoom = kWarningSize + 8;
-    viewport()->update(oldLifted.united(now).adjusted(-kOverlayRoom, -kOverlayRoom, kOverlayRoom,
-                                                      kOverlayRoom));
+    // A drag step: the pictures stay; only what the move changed is painted
+    // again (the photo inside its box, the marks around it).
+    viewport()->update(movedRegion(oldLifted) + movedRegion(frameViewRect(m_selected)));
     return;
   }
   requestPictures();
   viewport()->update();
+}
+
+QRegion CanvasView::movedRegion(const QRect& content) const {
+  if (content.isEmpty()) return {};
+  // The outline, hover and selection marks lie within a few pixels of the
+  // content; the warning sits inside its top-right corner.
+  constexpr int kMarks = 6;
+  QRegion region = QRegion(content.adjusted(-kMarks, -kMarks, kMarks, kMarks))
+                       .subtracted(QRegion(content.adjusted(kMarks, kMarks, -kMarks, -kMarks)));
+  region += QRect(content.right() - kWarningSize - 8, content.top(), kWarningSize + 10, kWarningSize + 10);
+  const bool isText = isTextKind(ReadFrame(m_shown, m_selected).kind());
+  if (isText || !m_pictures.movingClip) {
+    // Text items carry a caption in their middle; a free photo shows whole.
+    region += content;
+  } else {
+    region += content.intersected(viewRectOf(*m_pictures.movingClip).toAlignedRect());
+  }
+  return region;
 }
 
 bool CanvasView::onlyLiftedMoved(const canvas::LayeredImage& was, const canvas::LayeredImage& now,
@@ -384,7 +399,19 @@ void CanvasView::paintEvent(QPaintEvent* event) {
       drawPicture(m_pictures.moving, drawn);
       painter.restore();
     }
-    drawPicture(m_pictures.above, m_pictures.source);
+    if (exact) {
+      // Only the parts of the layers above that hold something.
+      const QPointF origin = viewRectOf(m_pictures.source).topLeft();
+      const qreal dpr = m_pictures.above.devicePixelRatio();
+      for (const QRect& part : m_pictures.aboveParts) {
+        const QRectF target(origin + QPointF(part.topLeft()) / dpr, QSizeF(part.size()) / dpr);
+        if (event->region().intersects(target.toAlignedRect())) {
+          painter.drawImage(target.topLeft(), m_pictures.above, part);
+        }
+      }
+    } else {
+      drawPicture(m_pictures.above, m_pictures.source);
+    }
   }
 
   // Overlays: outlines, captions, the hover and selection marks, warnings.

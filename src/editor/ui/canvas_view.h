@@ -90,6 +90,9 @@ class CanvasView : public QAbstractScrollArea {
   // frame `lifted` lies (with `lifted` 0: not at all, as far as pixels go).
   static bool onlyLiftedMoved(const canvas::LayeredImage& was, const canvas::LayeredImage& now,
                               int lifted);
+  // What a drag step changes on the screen where the lifted frame's content
+  // lies (was or is) at `content` (view coordinates).
+  QRegion movedRegion(const QRect& content) const;
   void updateLayout();
   void placeToolBoxes();
   QRect canvasRect() const { return QRect(0, 0, m_shown.width(), m_shown.height()); }

@@ -8,6 +8,8 @@
 #include <QMetaObject>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cmath>
+
 namespace vtl::editor::ui {
 namespace {
 
@@ -17,6 +19,30 @@ canvas::LayeredImage onlyLayers(canvas::LayeredImage image, int first, int last)
     if (i < first || i > last) image.setLayerVisible(i, false);
   }
   return image;
+}
+
+// The tiles of a transparent picture that hold something: a repaint draws
+// only those, not the clear rest.
+std::vector<QRect> nonClearTiles(const QImage& picture) {
+  constexpr int kTile = 128;
+  std::vector<QRect> tiles;
+  for (int top = 0; top < picture.height(); top += kTile) {
+    for (int left = 0; left < picture.width(); left += kTile) {
+      const QRect tile = QRect(left, top, kTile, kTile).intersected(picture.rect());
+      bool clear = true;
+      for (int y = tile.top(); y <= tile.bottom() && clear; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = tile.left(); x <= tile.right(); ++x) {
+          if (qAlpha(row[x]) != 0) {
+            clear = false;
+            break;
+          }
+        }
+      }
+      if (!clear) tiles.push_back(tile);
+    }
+  }
+  return tiles;
 }
 
 }  // namespace
@@ -52,6 +78,7 @@ SpreadPictures SpreadLayerCache::compose(const canvas::LayeredImage& image, doub
   request.transparent = true;
   request.drawObjects = true;
   pictures.above = canvas::RenderLayeredImage(onlyLayers(image, content + 1, top), request);
+  pictures.aboveParts = nonClearTiles(pictures.above);
   pictures.movingRect = image.layerRect(content);
   pictures.movingClip = clips[content];
   const canvas::Layer& layer = image.layer(content);
@@ -61,6 +88,17 @@ SpreadPictures SpreadLayerCache::compose(const canvas::LayeredImage& image, doub
     request.clipOf = nullptr;
     request.source = pictures.movingRect;
     pictures.moving = canvas::RenderLayeredImage(onlyLayers(image, content, content), request);
+    // Only the layer's own pixels on the output grid (the picture may be a
+    // pixel larger), so an opaque photo can be copied when painted, not
+    // blended.
+    const auto edge = [scale](double c) { return int(std::floor(c * scale + 0.5)); };
+    const QRect& r = pictures.movingRect;
+    const QRect own(0, 0, edge(double(r.left()) + r.width()) - edge(r.left()),
+                    edge(double(r.top()) + r.height()) - edge(r.top()));
+    if (own.size() != pictures.moving.size()) pictures.moving = pictures.moving.copy(own);
+    if (layer.transparency == 255 && !layer.picture.hasAlphaChannel()) {
+      pictures.moving.convertTo(QImage::Format_RGB32);
+    }
   }
   return pictures;
 }

@@ -12,6 +12,7 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 namespace vtl::editor::ui {
 
@@ -22,7 +23,8 @@ struct SpreadPictures {
   int lifted = 0;     // the frame whose content layer is apart; 0: none
   QImage below;       // opaque: every layer when nothing is lifted, with the guides
   QImage above;       // transparent: the layers above the lifted one and the guides
-  QImage moving;      // transparent: the lifted content layer, whole and unclipped
+  std::vector<QRect> aboveParts;  // the tiles of `above` (its pixels) that are not all clear
+  QImage moving;      // the lifted content layer, whole and unclipped; opaque when it is
   QRect movingRect;   // where the content layer was when `moving` was made
   std::optional<QRect> movingClip;  // its frame box, when the photo covers it
 
