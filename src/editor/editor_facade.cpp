@@ -27,6 +27,18 @@ EditorFacade::~EditorFacade() { m_worker.waitForDone(); }
 
 bool EditorFacade::mayChange() const { return !m_busy && !m_working; }
 
+namespace {
+
+// The guides follow every change of the spread on the canvas (its hints on
+// empty pages, the bands), and a spread opened gets them; the rules that
+// open or change a spread leave this to their caller.
+bool withGuides(AlbumSession& s, bool changed) {
+  if (changed && s.isOpen() && s.currentSpread >= 0) RefreshPageGuides(s);
+  return changed;
+}
+
+}  // namespace
+
 void EditorFacade::setModified(bool modified) {
   if (m_modified == modified) return;
   m_modified = modified;
@@ -144,7 +156,7 @@ bool EditorFacade::openAlbum(const QString& path) {
       [path](AlbumSession& s) {
         if (!ReadAlbum(s, path, nullptr)) return false;
         RefreshPhotoPool(s);
-        return true;
+        return withGuides(s, true);
       },
       [this, path](bool ok) {
         if (!ok) return;
@@ -187,7 +199,7 @@ bool EditorFacade::selectSpread(int index) {
         // The spread left is written before another is opened; when that
         // fails it stays open, so no edit is lost.
         if (s.currentSpread >= 0 && !SaveCurrentSpread(s)) return false;
-        return OpenSpread(s, index);
+        return withGuides(s, OpenSpread(s, index));
       },
       [this, left, index](bool ok) {
         if (!ok) return;
@@ -210,7 +222,7 @@ bool EditorFacade::addSpread() {
   return perform(
       QStringLiteral("添加页面"),
       [this](AlbumSession& s) {
-        return AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); });
+        return withGuides(s, AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); }));
       },
       [this, index, appended, left](bool ok) {
         if (!ok) return;
@@ -233,7 +245,7 @@ bool EditorFacade::deleteSpread(int k) {
   return perform(
       QStringLiteral("删除页面"),
       [this, k](AlbumSession& s) {
-        return DeleteSpread(s, k, [this](AlbumSession& a) { return saveAlbumFile(a); });
+        return withGuides(s, DeleteSpread(s, k, [this](AlbumSession& a) { return saveAlbumFile(a); }));
       },
       [this, k](bool ok) {
         if (!ok) return;
@@ -268,7 +280,8 @@ bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int fram
                               std::function<bool(AlbumSession&)> edit, std::function<void()> then) {
   if (!mayChange()) return false;
   auto before = std::make_shared<CanvasSnapshot>(CanvasSnapshot::of(m_session));
-  return perform(text, std::move(edit), [this, text, kind, frame, before, then](bool ok) {
+  auto guided = [edit = std::move(edit)](AlbumSession& s) { return withGuides(s, edit(s)); };
+  return perform(text, std::move(guided), [this, text, kind, frame, before, then](bool ok) {
     if (!ok) return;
     m_undo.push(new CanvasEditCommand(m_session, text, kind, frame, std::move(*before),
                                       CanvasSnapshot::of(m_session), [this](int changed) {

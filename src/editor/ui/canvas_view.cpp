@@ -3,6 +3,7 @@
 #include "editor/editor_facade.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
+#include "editor/spread_render.h"
 #include "editor/ui/canvas_tool_boxes.h"
 #include "editor/ui/drag_formats.h"
 
@@ -104,6 +105,7 @@ void CanvasView::readSession() {
   m_hasSpread = hasSpread;
   if (!hasSpread) {
     m_shown = canvas::LayeredImage();
+    m_clips.clear();
     m_spread = -1;
     m_selected = 0;
     m_overlays = {};
@@ -120,6 +122,7 @@ void CanvasView::readSession() {
   m_pageWidth = s.pageWidth();
   m_tool = s.tool;
   m_overlays = ComputeOverlays(s);
+  m_clips = FrameClipRects(m_shown);
   if (m_hover > FrameCount(m_shown)) m_hover = 0;
   if (spreadChanged) {
     m_pictures = {};
@@ -145,14 +148,7 @@ QRegion CanvasView::movedRegion(const QRect& content) const {
   QRegion region = QRegion(content.adjusted(-kMarks, -kMarks, kMarks, kMarks))
                        .subtracted(QRegion(content.adjusted(kMarks, kMarks, -kMarks, -kMarks)));
   region += QRect(content.right() - kWarningSize - 8, content.top(), kWarningSize + 10, kWarningSize + 10);
-  const bool isText = isTextKind(ReadFrame(m_shown, m_selected).kind());
-  if (isText || !m_pictures.movingClip) {
-    // Text items carry a caption in their middle; a free photo shows whole.
-    region += content;
-  } else {
-    region += content.intersected(viewRectOf(*m_pictures.movingClip).toAlignedRect());
-  }
-  return region;
+  return region + content;
 }
 
 bool CanvasView::onlyLiftedMoved(const canvas::LayeredImage& was, const canvas::LayeredImage& now,
@@ -265,9 +261,17 @@ QRectF CanvasView::viewRectOf(const QRect& r) const {
                 (edge(double(r.top()) + r.height()) - top) / dpr);
 }
 
-QRect CanvasView::frameViewRect(int frame) const {
+QRect CanvasView::visibleArea(int frame) const {
   if (frame < 1 || !m_shown.isLayer(ContentLayer(frame))) return {};
-  return viewRectOf(m_shown.layerRect(ContentLayer(frame))).toAlignedRect();
+  const int content = ContentLayer(frame);
+  const QRect rect = m_shown.layerRect(content);
+  if (content < static_cast<int>(m_clips.size()) && m_clips[content]) return rect.intersected(*m_clips[content]);
+  return rect;
+}
+
+QRect CanvasView::frameViewRect(int frame) const {
+  const QRect area = visibleArea(frame);
+  return area.isEmpty() ? QRect() : viewRectOf(area).toAlignedRect();
 }
 
 QRect CanvasView::visibleCanvasRect() const {
@@ -290,7 +294,7 @@ int CanvasView::frameAtView(QPointF viewPoint) const {
 }
 
 QRect CanvasView::warningRect(const FrameOverlay& overlay) const {
-  const QRect outline = viewRectOf(overlay.captionArea).toAlignedRect().adjusted(-2, -2, 2, 2);
+  const QRect outline = frameViewRect(overlay.frame).adjusted(-2, -2, 2, 2);
   return QRect(outline.right() - kWarningSize - 3, outline.top() + 3, kWarningSize, kWarningSize);
 }
 
@@ -419,13 +423,15 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   QFont captionFont = font();
   painter.setFont(captionFont);
   for (const FrameOverlay& overlay : m_overlays.frames) {
-    const QRect area = viewRectOf(overlay.captionArea).toAlignedRect();
+    // What the frame shows: a covering photo only inside its box, so its
+    // marks do not run across the photos around it.
+    const QRect area = frameViewRect(overlay.frame);
     if (!overlay.outline.isNull()) {
       painter.setPen(QPen(Qt::black, 0));
       painter.setBrush(Qt::NoBrush);
       painter.drawRect(area.adjusted(-2, -2, 1, 1));
     }
-    if (overlay.frame == m_selected || overlay.frame == m_hover) {
+    if ((overlay.frame == m_selected || overlay.frame == m_hover) && !area.isEmpty()) {
       const bool selected = overlay.frame == m_selected;
       painter.setPen(QPen(selected ? kSelectionColour : kHoverColour, 2));
       painter.drawRect(area.adjusted(-4, -4, 3, 3));
@@ -472,7 +478,12 @@ void CanvasView::placeToolBoxes() {
     m_boxes->hideAll();
     return;
   }
-  m_boxes->place(m_overlays, frameViewRect(m_selected).adjusted(-4, -4, 4, 4));
+  QRect frame = frameViewRect(m_selected);
+  // A text item without text yet has no size: its box goes to its corner.
+  if (frame.isEmpty() && m_shown.isLayer(ContentLayer(m_selected))) {
+    frame = QRect(viewPointOf(m_shown.layerRect(ContentLayer(m_selected)).topLeft()).toPoint(), QSize(1, 1));
+  }
+  m_boxes->place(m_overlays, frame.adjusted(-4, -4, 4, 4));
 }
 
 void CanvasView::setHover(int frame) {

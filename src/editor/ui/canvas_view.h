@@ -14,6 +14,9 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <optional>
+#include <vector>
+
 class QToolButton;
 
 namespace vtl::editor {
@@ -101,6 +104,8 @@ class CanvasView : public QAbstractScrollArea {
   // current scale), and the view area of what a frame shows.
   QRectF viewRectOf(const QRect& canvasRect) const;
   QRect frameViewRect(int frame) const;
+  // The part of frame n's content layer that shows (canvas pixels).
+  QRect visibleArea(int frame) const;
   QRect visibleCanvasRect() const;
   int sideAt(QPoint canvasPoint) const;
   bool dropAllowedAt(QPoint canvasPoint) const;
@@ -128,6 +133,7 @@ class CanvasView : public QAbstractScrollArea {
   int m_pageWidth = 0;
   QString m_tool;
   OverlayState m_overlays;
+  std::vector<std::optional<QRect>> m_clips;  // per layer, as the compositor clips it
 
   double m_zoom = 1.0;
   bool m_fit = true;

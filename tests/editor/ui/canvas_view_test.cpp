@@ -375,15 +375,18 @@ TEST_F(CanvasViewTest, LowResolutionWarningHasItsTooltipAndDoubleClickAsksForThe
   const OverlayState overlays = ComputeOverlays(session());
   ASSERT_TRUE(overlays.frames.at(0).lowResolution);
 
-  // The warning sits inside the top-right corner of the outline.
-  const QRect outline = view->viewPointOf(content(1).topRight()).toPoint().x() > 0
-                            ? QRect(at(content(1).topLeft()), at(content(1).bottomRight()))
-                            : QRect();
-  const QPoint warning = QPoint(outline.right() - 10, outline.top() + 10);
+  // The warning sits inside the top-right corner of what the frame shows:
+  // the covering photo inside its box.
+  const QRect box = session().canvas.layerRect(BoxLayer(1));
+  const QPoint warning = at(box.topRight()) + QPoint(-12, 12);
+  const QPoint elsewhere = at(box.center());
   QHelpEvent help(QEvent::ToolTip, warning, view->viewport()->mapToGlobal(warning));
   QApplication::sendEvent(view->viewport(), &help);
   EXPECT_EQ(QToolTip::text(), LowResolutionTooltip());
   QToolTip::hideText();
+  QHelpEvent away(QEvent::ToolTip, elsewhere, view->viewport()->mapToGlobal(elsewhere));
+  QApplication::sendEvent(view->viewport(), &away);
+  EXPECT_FALSE(away.isAccepted()) << "no tooltip away from the warning";
 
   QSignalSpy photoEdit(view.get(), &CanvasView::photoEditRequested);
   QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at(kTemplateFrame.center()));
