@@ -133,22 +133,19 @@ void CanvasView::readSession() {
   if (!m_pictures.isNull() && sameLifted && onlyLiftedMoved(m_pictures.image, m_shown, m_selected)) {
     // A drag step: the pictures stay; only what the move changed is painted
     // again (the photo inside its box, the marks around it).
-    viewport()->update(movedRegion(oldLifted) + movedRegion(frameViewRect(m_selected)));
+    viewport()->update(movedRect(oldLifted).united(movedRect(frameViewRect(m_selected))));
     return;
   }
   requestPictures();
   viewport()->update();
 }
 
-QRegion CanvasView::movedRegion(const QRect& content) const {
-  if (content.isEmpty()) return {};
-  // The outline, hover and selection marks lie within a few pixels of the
-  // content; the warning sits inside its top-right corner.
+QRect CanvasView::movedRect(const QRect& shown) const {
+  if (shown.isEmpty()) return {};
+  // The outline, hover and selection marks lie within a few pixels of what
+  // the frame shows; the warning sits inside it.
   constexpr int kMarks = 6;
-  QRegion region = QRegion(content.adjusted(-kMarks, -kMarks, kMarks, kMarks))
-                       .subtracted(QRegion(content.adjusted(kMarks, kMarks, -kMarks, -kMarks)));
-  region += QRect(content.right() - kWarningSize - 8, content.top(), kWarningSize + 10, kWarningSize + 10);
-  return region + content;
+  return shown.adjusted(-kMarks, -kMarks, kMarks, kMarks);
 }
 
 bool CanvasView::onlyLiftedMoved(const canvas::LayeredImage& was, const canvas::LayeredImage& now,
@@ -364,7 +361,6 @@ void CanvasView::zoomOut() { setZoom(m_zoom / kZoomStep); }
 
 void CanvasView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.setClipRegion(event->region());
   const QColor surround = palette().color(QPalette::Mid);
   if (!m_hasSpread) {
     painter.fillRect(event->rect(), surround);
@@ -373,51 +369,11 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   const QRectF spread = viewRectOf(canvasRect());
   const QRegion outside = QRegion(event->rect()).subtracted(QRegion(spread.toAlignedRect()));
   for (const QRect& r : outside) painter.fillRect(r, surround);
-
-  const bool exact = m_pictures.scale == deviceScale();
-  const auto drawPicture = [&](const QImage& image, const QRect& canvasPart) {
-    if (image.isNull()) return;
-    const QRectF target = viewRectOf(canvasPart);
-    if (exact) {
-      painter.drawImage(target.topLeft(), image);
-    } else {
-      // Composed at another zoom: shown scaled until the new one is ready.
-      painter.drawImage(QRectF(viewPointOf(canvasPart.topLeft()), QSizeF(canvasPart.size()) * m_zoom),
-                        image);
-    }
-  };
   if (m_pictures.isNull()) {
     painter.fillRect(spread.intersected(QRectF(event->rect())), m_shown.backgroundColor());
   } else {
-    if (!m_pictures.source.contains(canvasRect())) {
-      painter.fillRect(spread.intersected(QRectF(event->rect())), m_shown.backgroundColor());
-    }
-    drawPicture(m_pictures.below, m_pictures.source);
-    const int content = ContentLayer(m_pictures.lifted);
-    if (!m_pictures.moving.isNull() && m_shown.isLayer(content)) {
-      // The lifted layer where it is now; a covering photo only in its box.
-      painter.save();
-      if (m_pictures.movingClip) painter.setClipRect(viewRectOf(*m_pictures.movingClip), Qt::IntersectClip);
-      const QRect now = m_shown.layerRect(content);
-      const QRect drawn = now.size() == m_pictures.movingRect.size() ? now : m_pictures.movingRect;
-      drawPicture(m_pictures.moving, drawn);
-      painter.restore();
-    }
-    if (exact) {
-      // Only the parts of the layers above that hold something.
-      const QPointF origin = viewRectOf(m_pictures.source).topLeft();
-      const qreal dpr = m_pictures.above.devicePixelRatio();
-      for (const QRect& part : m_pictures.aboveParts) {
-        const QRectF target(origin + QPointF(part.topLeft()) / dpr, QSizeF(part.size()) / dpr);
-        if (event->region().intersects(target.toAlignedRect())) {
-          painter.drawImage(target.topLeft(), m_pictures.above, part);
-        }
-      }
-    } else {
-      drawPicture(m_pictures.above, m_pictures.source);
-    }
+    paintPictures(painter, event->region());
   }
-
   // Overlays: outlines, captions, the hover and selection marks, warnings.
   painter.setRenderHint(QPainter::Antialiasing, false);
   QFont captionFont = font();
@@ -453,6 +409,70 @@ void CanvasView::paintEvent(QPaintEvent* event) {
                             .pixmap(QSize(kWarningSize, kWarningSize), devicePixelRatioF());
       }
       painter.drawPixmap(warningRect(overlay), m_warningIcon);
+    }
+  }
+}
+
+void CanvasView::paintPictures(QPainter& painter, const QRegion& region) {
+  if (!m_pictures.source.contains(canvasRect())) {
+    painter.fillRect(viewRectOf(canvasRect()).intersected(region.boundingRect()), m_shown.backgroundColor());
+  }
+  const bool exact = m_pictures.scale == deviceScale();
+  const qreal dpr = viewport()->devicePixelRatioF();
+  // Copies the parts of `image` (composed for `canvasPart`) that lie in
+  // `area`, pixel for pixel; at another zoom it is drawn scaled instead,
+  // until the pictures for this zoom are ready.
+  const auto draw = [&](const QImage& image, const QRect& canvasPart, const QRegion& area) {
+    if (image.isNull()) return;
+    const QRectF target = viewRectOf(canvasPart);
+    if (!exact) {
+      painter.drawImage(QRectF(viewPointOf(canvasPart.topLeft()), QSizeF(canvasPart.size()) * m_zoom), image);
+      return;
+    }
+    for (const QRect& r : area) {
+      const QRectF piece = QRectF(r).intersected(target);
+      if (piece.isEmpty()) continue;
+      painter.drawImage(piece, image, QRectF((piece.topLeft() - target.topLeft()) * dpr, piece.size() * dpr));
+    }
+  };
+
+  // The lifted layer where it is now; a covering photo only inside its box.
+  QRegion movingArea;
+  QRect now;
+  const int content = ContentLayer(m_pictures.lifted);
+  if (!m_pictures.moving.isNull() && m_shown.isLayer(content)) {
+    now = m_shown.layerRect(content);
+    const QRect shown = m_pictures.movingClip ? now.intersected(*m_pictures.movingClip) : now;
+    movingArea = region.intersected(viewRectOf(shown).toAlignedRect());
+  }
+  const bool movingHides = !movingArea.isEmpty() && m_pictures.moving.format() == QImage::Format_RGB32 &&
+                           now.size() == m_pictures.movingRect.size();
+  // What an opaque photo covers needs nothing from below it.
+  draw(m_pictures.below, m_pictures.source, movingHides ? region.subtracted(movingArea) : region);
+  if (!movingArea.isEmpty()) {
+    if (now.size() == m_pictures.movingRect.size()) {
+      draw(m_pictures.moving, now, movingArea);
+    } else {
+      painter.save();
+      painter.setClipRegion(movingArea);
+      painter.drawImage(viewRectOf(now), m_pictures.moving);
+      painter.restore();
+    }
+  }
+  if (!exact) {
+    draw(m_pictures.above, m_pictures.source, region);
+    return;
+  }
+  // Only the parts of the layers above that hold something.
+  const QPointF origin = viewRectOf(m_pictures.source).topLeft();
+  // Each pixel once: the guides are half transparent, and a pixel blended
+  // twice where two pieces met would show as a line.
+  for (const QRect& part : m_pictures.aboveParts) {
+    const QRectF tile(origin + QPointF(part.topLeft()) / dpr, QSizeF(part.size()) / dpr);
+    for (const QRect& r : region) {
+      const QRectF piece = QRectF(r).intersected(tile);
+      if (piece.isEmpty()) continue;
+      painter.drawImage(piece, m_pictures.above, QRectF((piece.topLeft() - origin) * dpr, piece.size() * dpr));
     }
   }
 }

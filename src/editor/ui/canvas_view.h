@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class QToolButton;
 
 namespace vtl::editor {
@@ -93,9 +94,11 @@ class CanvasView : public QAbstractScrollArea {
   // frame `lifted` lies (with `lifted` 0: not at all, as far as pixels go).
   static bool onlyLiftedMoved(const canvas::LayeredImage& was, const canvas::LayeredImage& now,
                               int lifted);
-  // What a drag step changes on the screen where the lifted frame's content
-  // lies (was or is) at `content` (view coordinates).
-  QRegion movedRegion(const QRect& content) const;
+  // What a drag step changes on the screen where the lifted frame shows
+  // (was or is) `shown` (view coordinates): one rectangle, so each picture
+  // is copied without a clip of many parts.
+  QRect movedRect(const QRect& shown) const;
+  void paintPictures(QPainter& painter, const QRegion& region);
   void updateLayout();
   void placeToolBoxes();
   QRect canvasRect() const { return QRect(0, 0, m_shown.width(), m_shown.height()); }
