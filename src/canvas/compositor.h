@@ -46,9 +46,9 @@ struct RenderRequest {
 
 // Draws every visible layer in order (layer 0 first) with its rectangle,
 // transparency and alpha, reducing pictures with area averaging. The result
-// is opaque (Format_RGB32) unless `transparent` is asked, round(width x scale) by round(height x scale) of
-// the source rectangle; what lies outside the image has the background
-// colour. Null for a scale that is not positive and finite, or when the
+// is opaque (Format_RGB32; with `transparent`, Format_ARGB32_Premultiplied),
+// round(width x scale) by round(height x scale) of the source rectangle;
+// what lies outside the image has the background colour (is clear). Null for a scale that is not positive and finite, or when the
 // output picture cannot be allocated.
 //
 // Geometry: canvas coordinate c lands on the output pixel edge

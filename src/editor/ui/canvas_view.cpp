@@ -79,7 +79,6 @@ CanvasView::CanvasView(EditorFacade& facade, QWidget* parent)
   connect(&facade, &EditorFacade::frameChanged, this, &CanvasView::readSession);
   connect(&facade, &EditorFacade::selectionChanged, this, &CanvasView::readSession);
   connect(&facade, &EditorFacade::sideSelected, this, &CanvasView::readSession);
-  connect(&facade, &EditorFacade::operationFinished, this, &CanvasView::readSession);
   connect(&facade, &EditorFacade::busyChanged, this, [this](bool busy) {
     if (!busy) readSession();
   });
@@ -214,7 +213,6 @@ void CanvasView::pictureReady(const SpreadPictures& pictures) {
   viewport()->update();
   // Edits or scrolls since it was asked may want another already.
   if (!isPictureCurrent()) requestPictures();
-  emit picturesShown();
 }
 
 // Geometry.

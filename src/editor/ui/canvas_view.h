@@ -62,8 +62,6 @@ class CanvasView : public QAbstractScrollArea {
   void photoEditRequested(int frame);
   void textEditRequested(int frame);
   void zoomChanged(double zoom);
-  // New pictures of the spread were painted (benchmarks, tests).
-  void picturesShown();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -32,6 +33,16 @@ namespace {
 
 // A page of 500 x 400 canvas pixels; the template's one photo frame.
 const QRect kTemplateFrame(100, 100, 200, 150);
+
+// Where the view was painted.
+class PaintLog : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
 
 class CanvasViewTest : public ::testing::Test {
  protected:
@@ -173,7 +184,27 @@ TEST_F(CanvasViewTest, DraggingACoveringPhotoPansItAndItStaysCoveringItsBox) {
   ASSERT_GT(zoomed.width(), box.width());
   const int steps = facade.undoStack()->count();
 
-  dragBy(box.center(), QPoint(-6, 0), 3);
+  // Each move paints only the box again (and the marks just around it),
+  // from the pictures the view keeps.
+  const QPoint start = at(box.center());
+  QTest::mousePress(view->viewport(), Qt::LeftButton, {}, start);
+  // What the press asked for (focus, marks) is painted before the moves.
+  QTest::qWait(50);
+  ASSERT_TRUE(idle());
+  PaintLog paints;
+  view->viewport()->installEventFilter(&paints);
+  for (int i = 1; i <= 3; ++i) {
+    moveHeldTo(start - QPoint(2 * i, 0));
+    ASSERT_TRUE(idle());
+  }
+  view->viewport()->removeEventFilter(&paints);
+  QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, start - QPoint(6, 0));
+  ASSERT_TRUE(idle());
+  ASSERT_FALSE(paints.painted.isEmpty());
+  EXPECT_TRUE(QRect(at(box.topLeft()), at(box.bottomRight() + QPoint(1, 1)))
+                  .adjusted(-8, -8, 8, 8)
+                  .contains(paints.painted.boundingRect()))
+      << paints.painted.boundingRect().x() << "," << paints.painted.boundingRect().width();
   EXPECT_EQ(content(1).size(), zoomed.size());
   EXPECT_LT(content(1).left(), zoomed.left());
   EXPECT_EQ(facade.undoStack()->count(), steps + 1) << "one drag, one undo step";
