@@ -525,7 +525,9 @@ void CanvasView::mousePressEvent(QMouseEvent* event) {
   const int frame = canvasRect().contains(point) ? FrameAt(m_shown, point) : 0;
   if (canvasRect().contains(point) && sideAt(point) != m_side) m_facade.selectSide(sideAt(point));
   if (frame != m_selected) m_facade.selectFrame(frame);
-  m_gesture = frame > 0 ? Gesture::MoveFrame : Gesture::Scroll;
+  // While the facade works the selection cannot change: then the mouse
+  // moves nothing rather than the frame selected before.
+  m_gesture = frame == 0 ? Gesture::Scroll : frame == m_selected ? Gesture::MoveFrame : Gesture::None;
   m_lastPos = event->position().toPoint();
   event->accept();
 }
