@@ -207,7 +207,8 @@ QImage Compositor::render() {
   const double width = std::max(1.0, std::round(source.width() * scale));
   const double height = std::max(1.0, std::round(source.height() * scale));
   if (width * height > double(kMaxOutputPixels)) return {};
-  m_out = QImage(int(width), int(height), QImage::Format_RGB32);
+  m_out = QImage(int(width), int(height),
+                 m_request.transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (m_out.isNull()) return {};
   // Taken before any painter exists; the painter writes to the same buffer.
   m_bits = m_out.bits();
@@ -245,7 +246,7 @@ void Compositor::ensureBackground(const QRect& firstDrawn, bool firstIsOpaque) {
   if (m_filled) return;
   m_filled = true;
   if (firstIsOpaque && firstDrawn.contains(m_outRect)) return;
-  m_out.fill(m_image.backgroundColor());
+  m_out.fill(m_request.transparent ? QColor(Qt::transparent) : m_image.backgroundColor());
 }
 
 std::optional<Compositor::Placement> Compositor::place(int index) const {

@@ -38,13 +38,17 @@ struct RenderRequest {
   // renders (a spread's preview, print, export), whose scaled pictures
   // would only push out the view's.
   bool keepScaledPictures = true;
+  // Leave what no layer covers transparent (Format_ARGB32_Premultiplied)
+  // instead of filling it with the background colour: a view draws the
+  // layers above a moving one as such a picture over the rest.
+  bool transparent = false;
 };
 
 // Draws every visible layer in order (layer 0 first) with its rectangle,
 // transparency and alpha, reducing pictures with area averaging. The result
-// is opaque (Format_RGB32), round(width x scale) by round(height x scale) of
-// the source rectangle; what lies outside the image has the background
-// colour. Null for a scale that is not positive and finite, or when the
+// is opaque (Format_RGB32; with `transparent`, Format_ARGB32_Premultiplied),
+// round(width x scale) by round(height x scale) of the source rectangle;
+// what lies outside the image has the background colour (is clear). Null for a scale that is not positive and finite, or when the
 // output picture cannot be allocated.
 //
 // Geometry: canvas coordinate c lands on the output pixel edge

@@ -5,6 +5,7 @@
 #include "editor/apply_template.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
+#include "editor/page_guides.h"
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
 #include "editor/spreads.h"
@@ -27,6 +28,18 @@ EditorFacade::EditorFacade(AlbumSession& session, QObject* parent)
 EditorFacade::~EditorFacade() { m_worker.waitForDone(); }
 
 bool EditorFacade::mayChange() const { return !m_busy && !m_working; }
+
+namespace {
+
+// The guides follow every change of the spread on the canvas (its hints on
+// empty pages, the bands), and a spread opened gets them; the rules that
+// open or change a spread leave this to their caller.
+bool withGuides(AlbumSession& s, bool changed) {
+  if (changed && s.isOpen() && s.currentSpread >= 0) RefreshPageGuides(s);
+  return changed;
+}
+
+}  // namespace
 
 void EditorFacade::setModified(bool modified) {
   if (m_modified == modified) return;
@@ -121,6 +134,11 @@ bool EditorFacade::keepForLater(CanvasEditKind kind, int frame, int dx, int dy, 
 }
 
 void EditorFacade::runKeptStep() {
+  if (m_kept.empty() && m_gestureEnding) {
+    // The last step of an ended gesture is in: the gesture is one undo step.
+    m_gestureEnding = false;
+    closeTopCommand();
+  }
   if (m_kept.empty() || !mayChange()) return;
   const KeptStep step = m_kept.front();
   m_kept.pop_front();
@@ -140,7 +158,7 @@ bool EditorFacade::openAlbum(const QString& path) {
       [path](AlbumSession& s) {
         if (!ReadAlbum(s, path, nullptr)) return false;
         RefreshPhotoPool(s);
-        return true;
+        return withGuides(s, true);
       },
       [this, path](bool ok) {
         if (!ok) return;
@@ -183,7 +201,7 @@ bool EditorFacade::selectSpread(int index) {
         // The spread left is written before another is opened; when that
         // fails it stays open, so no edit is lost.
         if (s.currentSpread >= 0 && !SaveCurrentSpread(s)) return false;
-        return OpenSpread(s, index);
+        return withGuides(s, OpenSpread(s, index));
       },
       [this, left, index](bool ok) {
         if (!ok) return;
@@ -214,7 +232,7 @@ bool EditorFacade::addSpreads(int count) {
                AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); })) {
           ++*added;
         }
-        return *added > 0;
+        return withGuides(s, *added > 0);
       },
       [this, index, appended, left, added](bool) {
         if (*added == 0) return;
@@ -237,7 +255,7 @@ bool EditorFacade::deleteSpread(int k) {
   return perform(
       QStringLiteral("删除页面"),
       [this, k](AlbumSession& s) {
-        return DeleteSpread(s, k, [this](AlbumSession& a) { return saveAlbumFile(a); });
+        return withGuides(s, DeleteSpread(s, k, [this](AlbumSession& a) { return saveAlbumFile(a); }));
       },
       [this, k](bool ok) {
         if (!ok) return;
@@ -272,7 +290,8 @@ bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int fram
                               std::function<bool(AlbumSession&)> edit, std::function<void()> then) {
   if (!mayChange()) return false;
   auto before = std::make_shared<CanvasSnapshot>(CanvasSnapshot::of(m_session));
-  return perform(text, std::move(edit), [this, text, kind, frame, before, then](bool ok) {
+  auto guided = [edit = std::move(edit)](AlbumSession& s) { return withGuides(s, edit(s)); };
+  return perform(text, std::move(guided), [this, text, kind, frame, before, then](bool ok) {
     if (!ok) return;
     m_undo.push(new CanvasEditCommand(m_session, text, kind, frame, std::move(*before),
                                       CanvasSnapshot::of(m_session), [this](int changed) {
@@ -285,6 +304,31 @@ bool EditorFacade::editCanvas(const QString& text, CanvasEditKind kind, int fram
     emit frameChanged(frame);
     if (then) then();
   });
+}
+
+void EditorFacade::closeTopCommand() {
+  // The command a new one would merge with: the one below the stack's index.
+  if (m_undo.index() == 0) return;
+  // Only the facade pushes onto its stack, and only canvas edits.
+  auto* top = const_cast<QUndoCommand*>(m_undo.command(m_undo.index() - 1));
+  if (auto* edit = dynamic_cast<CanvasEditCommand*>(top)) edit->closeMerging();
+}
+
+void EditorFacade::endGesture() {
+  if (m_working || !m_kept.empty()) {
+    m_gestureEnding = true;
+    return;
+  }
+  m_gestureEnding = false;
+  closeTopCommand();
+}
+
+bool EditorFacade::selectSide(int side) {
+  if (!mayChange() || !m_session.isOpen() || m_session.currentSpread < 0) return false;
+  if (side != 0 && side != 1) return false;
+  MarkSelectedSide(m_session, true, side);
+  emit sideSelected(side);
+  return true;
 }
 
 bool EditorFacade::selectFrame(int frame) {

@@ -84,8 +84,15 @@ class EditorFacade : public QObject {
   bool deleteSpread(int k);
   bool moveSpread(int from, int to);
 
-  // The spread on the canvas; each is undoable.
+  // The spread on the canvas; each is undoable but the two selections.
   bool selectFrame(int frame);
+  // The page the user works on (0 left, 1 right): outlined on the canvas,
+  // and the side that clearing a page acts on.
+  bool selectSide(int side);
+  // A drag or a held zoom button ended (mouse or key released): its steps,
+  // including those still kept or under way, stay one undo step, and the
+  // next drag starts another.
+  void endGesture();
   bool dropTemplate(const QString& templatePath, int side);
   bool dropPhoto(int frame, const QString& photoFile);
   // These three return the frame placed, the text item added or the frames
@@ -135,6 +142,7 @@ class EditorFacade : public QObject {
   // A frame of the spread on the canvas changed; 0 for the whole spread.
   void frameChanged(int frame);
   void selectionChanged(int frame);
+  void sideSelected(int side);
   void poolChanged();
   void optionsChanged(const EditorOptions& options);
   void albumChecked(const AlbumCheck& check);
@@ -159,6 +167,8 @@ class EditorFacade : public QObject {
   // A drag or zoom step that came while work ran: kept for after it.
   bool keepForLater(CanvasEditKind kind, int frame, int dx, int dy, double zoom, bool in);
   void runKeptStep();
+  // Stops the top undo command from taking more steps.
+  void closeTopCommand();
   // The spread on the canvas went to its page file: its strip item renewed.
   void spreadSaved();
   void setModified(bool modified);
@@ -185,6 +195,8 @@ class EditorFacade : public QObject {
     bool in;
   };
   std::deque<KeptStep> m_kept;
+  // endGesture came while steps of it were kept or under way.
+  bool m_gestureEnding = false;
   // One thread: operations run one after the other, in the order asked.
   QThreadPool m_worker;
 };

@@ -13,25 +13,33 @@
 
 namespace vtl::editor {
 
+std::vector<std::optional<QRect>> FrameClipRects(const canvas::LayeredImage& image) {
+  std::vector<std::optional<QRect>> clips(image.layerCount());
+  const int frames = FrameCount(image);
+  for (int n = 1; n <= frames && image.isLayer(BoxLayer(n)); ++n) {
+    const FrameRecord record = ReadFrame(image, n);
+    if (record.kind() == kFrameKindPhoto && record.number(kFrameCoversBox) == 1) {
+      clips[ContentLayer(n)] = image.layerRect(BoxLayer(n));
+    }
+  }
+  return clips;
+}
+
 QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos) {
   const canvas::LayeredImage& image = s.canvas;
   // Frame records are parsed once here, not once per layer drawn.
-  std::vector<std::optional<QRect>> clips(image.layerCount());
+  const std::vector<std::optional<QRect>> clips = FrameClipRects(image);
   struct PrintPhoto {
     QString path;
     FrameRecord record;
   };
   std::vector<std::optional<PrintPhoto>> photos(fullResolutionPhotos ? image.layerCount() : 0);
-  const int frames = FrameCount(image);
-  for (int n = 1; n <= frames; ++n) {
-    if (!image.isLayer(BoxLayer(n))) break;
+  const int frames = fullResolutionPhotos ? FrameCount(image) : 0;
+  for (int n = 1; n <= frames && image.isLayer(BoxLayer(n)); ++n) {
     const FrameRecord record = ReadFrame(image, n);
     if (record.kind() != kFrameKindPhoto) continue;
-    if (record.number(kFrameCoversBox) == 1) clips[ContentLayer(n)] = image.layerRect(BoxLayer(n));
-    if (fullResolutionPhotos) {
-      const QString path = FramePhotoPath(s, record);
-      if (!path.isEmpty() && QFileInfo(path).isFile()) photos[ContentLayer(n)] = {path, record};
-    }
+    const QString path = FramePhotoPath(s, record);
+    if (!path.isEmpty() && QFileInfo(path).isFile()) photos[ContentLayer(n)] = {path, record};
   }
 
   canvas::RenderRequest request;

@@ -4,6 +4,10 @@
 #include "editor/album_session.h"
 
 #include <QImage>
+#include <QRect>
+
+#include <optional>
+#include <vector>
 
 namespace vtl::editor {
 
@@ -13,6 +17,11 @@ namespace vtl::editor {
 // `fullResolutionPhotos` (print) each photo frame's picture is prepared again
 // from its file in the image folder at the size the layer takes in the
 // output; a missing file keeps the picture stored in the layer.
+// Per layer, the rectangle the compositor clips it to: the frame box (layer
+// 3n) for the content layer of a photo frame whose photo covers it ("V05" 1),
+// nothing for every other layer.
+std::vector<std::optional<QRect>> FrameClipRects(const canvas::LayeredImage& image);
+
 QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos);
 
 }  // namespace vtl::editor

@@ -9,6 +9,7 @@
 #include "editor/frames.h"
 #include "editor/models/page_strip_model.h"
 #include "editor/models/photo_pool_model.h"
+#include "editor/page_guides.h"
 #include "editor/photo_pool.h"
 #include "platform/prompter.h"
 #include "platform/write_faults.h"
@@ -46,6 +47,8 @@ class SignalLog {
     QObject::connect(&f, &EditorFacade::frameChanged, [add](int n) { add(QString("frameChanged(%1)").arg(n)); });
     QObject::connect(&f, &EditorFacade::selectionChanged,
                      [add](int n) { add(QString("selectionChanged(%1)").arg(n)); });
+    QObject::connect(&f, &EditorFacade::sideSelected,
+                     [add](int n) { add(QString("sideSelected(%1)").arg(n)); });
     QObject::connect(&f, &EditorFacade::poolChanged, [add] { add("poolChanged"); });
     QObject::connect(&f, &EditorFacade::modifiedChanged,
                      [add](bool m) { add(QString("modifiedChanged(%1)").arg(m)); });
@@ -310,6 +313,38 @@ ino_t InodeOf(const QString& path) {
   return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+TEST_F(EditorFacadeTest, AnEndedGestureIsOneStepAndTheNextStartsAnother) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  ASSERT_TRUE(facade.zoomPhoto(1, true));
+  ASSERT_TRUE(facade.zoomPhoto(1, true));  // one held button so far
+  facade.endGesture();
+  const int before = facade.undoStack()->count();
+  ASSERT_TRUE(facade.zoomPhoto(1, true));  // pressed again: a step of its own
+  EXPECT_EQ(facade.undoStack()->count(), before + 1);
+  facade.selectFrame(1);
+  ASSERT_TRUE(facade.dragSelectedFrame(1, 0, 1.0));
+  ASSERT_TRUE(facade.dragSelectedFrame(-1, 0, 1.0));
+  facade.endGesture();
+  ASSERT_TRUE(facade.dragSelectedFrame(-1, 0, 1.0));
+  EXPECT_EQ(facade.undoStack()->count(), before + 3);
+}
+
+TEST_F(EditorFacadeTest, SelectingASideOutlinesItsPage) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  log.take();
+  ASSERT_TRUE(facade.selectSide(1));
+  EXPECT_EQ(album.session.selectedSide, 1);
+  const canvas::LayeredImage& c = album.session.canvas;
+  EXPECT_EQ(c.objectProperty(c.findObject(QString::fromLatin1(kGuidePageRight)), QStringLiteral("VISIBLE")),
+            QStringLiteral("1"));
+  EXPECT_EQ(c.objectProperty(c.findObject(QString::fromLatin1(kGuidePageLeft)), QStringLiteral("VISIBLE")),
+            QStringLiteral("0"));
+  EXPECT_FALSE(facade.selectSide(2));
+  EXPECT_EQ(log.take(), QStringList({"sideSelected(1)"}));
+}
+
 class EditorFacadeInBackgroundTest : public EditorFacadeTest {
  protected:
   void SetUp() override {
@@ -389,6 +424,17 @@ TEST_F(EditorFacadeInBackgroundTest, DragStepsThatComeWhileWorkRunsAreAddedUpAnd
   EXPECT_EQ(finished.count(), done + 2);
   EXPECT_EQ(log.entries.count(QStringLiteral("frameChanged(1)")), 2);
   EXPECT_EQ(facade.undoStack()->count(), before + 1);  // one drag, one step to undo
+
+  // The mouse is released while steps are still kept: they stay in this
+  // drag, and the next drag is a step of its own.
+  ASSERT_TRUE(facade.dragSelectedFrame(1, 1, 1.0));
+  ASSERT_TRUE(facade.dragSelectedFrame(-1, -1, 1.0));
+  facade.endGesture();
+  ASSERT_TRUE(waitForOperations(finished, done + 4));
+  EXPECT_EQ(facade.undoStack()->count(), before + 1);
+  ASSERT_TRUE(facade.dragSelectedFrame(1, 1, 1.0));
+  ASSERT_TRUE(waitForOperations(finished, done + 5));
+  EXPECT_EQ(facade.undoStack()->count(), before + 2);
 }
 
 }  // namespace

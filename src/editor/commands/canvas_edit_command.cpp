@@ -50,7 +50,7 @@ int CanvasEditCommand::id() const { return m_kind == CanvasEditKind::Other ? -1 
 
 bool CanvasEditCommand::mergeWith(const QUndoCommand* other) {
   const auto* next = dynamic_cast<const CanvasEditCommand*>(other);
-  if (!next || next->m_kind != m_kind || next->m_frame != m_frame) return false;
+  if (m_closed || !next || next->m_kind != m_kind || next->m_frame != m_frame) return false;
   m_after = next->m_after;
   return true;
 }

@@ -40,6 +40,9 @@ class CanvasEditCommand : public QUndoCommand {
   void redo() override;
   int id() const override;
   bool mergeWith(const QUndoCommand* other) override;
+  // The drag or held button this command gathers has ended: the next step,
+  // even of the same kind and frame, is an undo step of its own.
+  void closeMerging() { m_closed = true; }
 
  private:
   AlbumSession& m_session;
@@ -49,6 +52,7 @@ class CanvasEditCommand : public QUndoCommand {
   CanvasSnapshot m_after;
   std::function<void(int)> m_applied;
   bool m_pushed = false;
+  bool m_closed = false;
 };
 
 }  // namespace vtl::editor
