@@ -2,10 +2,12 @@
 
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
+#include "editor/ui/canvas_view.h"
 #include "editor/ui/page_strip_view.h"
 #include "editor/ui/photo_pool_view.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
+#include "editor/ui/undo_actions.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
@@ -17,7 +19,7 @@
 #include "shell/program_settings.h"
 #include "shell/ui/browser_window.h"
 #include "shell/ui/load_album_dialog.h"
-#include "shell/ui/main_panels.h"
+#include "shell/ui/start_page.h"
 #include "shell/ui/new_album_road.h"
 
 #include <QAction>
@@ -111,6 +113,11 @@ void MainWindow::buildToolbar() {
   });
   connect(m_toolbarActions[HelpPage], &QAction::triggered, this, &MainWindow::showHelpPage);
   m_toolbarActions[Order]->setVisible(false);
+  bar->addSeparator();
+  m_undo = editor::ui::NewUndoAction(m_facade, this);
+  m_redo = editor::ui::NewRedoAction(m_facade, this);
+  bar->addAction(m_undo);
+  bar->addAction(m_redo);
 }
 
 void MainWindow::buildPanels() {
@@ -176,12 +183,18 @@ void MainWindow::loadPanel(Panel panel) {
                                 scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
         m_docks[ToolDock]->setWidget(scroll);
         connect(m_toolPanel, &editor::ui::ToolPanelView::previewRequested, this, &MainWindow::showPreview);
+        connect(m_toolPanel, &editor::ui::ToolPanelView::fitViewRequested, this, [this] {
+          if (m_canvas) m_canvas->fitToWindow();
+        });
+        connect(m_toolPanel, &editor::ui::ToolPanelView::zoomInRequested, this, [this] {
+          if (m_canvas) m_canvas->zoomIn();
+        });
       }
       break;
     case ViewPanel:
-      if (!m_spread) {
-        m_spread = new SpreadPanel(m_facade, m_stripModel, m_centre);
-        m_centre->addWidget(m_spread);
+      if (!m_canvas) {
+        m_canvas = new editor::ui::CanvasView(m_facade, m_centre);
+        m_centre->addWidget(m_canvas);
       }
       break;
   }
@@ -207,7 +220,7 @@ void MainWindow::showAlbumState() {
   const bool open = !m_albumName.isEmpty();
   setWindowTitle(open ? m_albumName + QStringLiteral(" - ") + QString::fromUtf8(kProgramTitle)
                       : QString::fromUtf8(kProgramTitle));
-  m_centre->setCurrentWidget(open && m_spread ? static_cast<QWidget*>(m_spread) : m_startPage);
+  m_centre->setCurrentWidget(open && m_canvas ? static_cast<QWidget*>(m_canvas) : m_startPage);
   m_docks[StripDock]->setVisible(open);
   m_docks[PoolDock]->setVisible(open);
   m_docks[ToolDock]->setVisible(open);

@@ -34,6 +34,7 @@ class ProgramSettings;
 }
 
 namespace vtl::editor::ui {
+class CanvasView;
 class PageStripView;
 class PhotoPoolView;
 class TemplateBrowser;
@@ -44,7 +45,6 @@ namespace vtl::shell::ui {
 
 class BrowserWindow;
 class StartPage;
-class SpreadPanel;
 
 inline constexpr char kProgramTitle[] = "沐朗乐相册书";
 // The sibling program started after a confirmed exit, and the updater the
@@ -85,7 +85,9 @@ class MainWindow : public QMainWindow {
   StartPage* startPage() const { return m_startPage; }
   editor::ui::TemplateBrowser* templatePanel() const { return m_templates; }
   editor::ui::ToolPanelView* toolPanel() const { return m_toolPanel; }
-  SpreadPanel* spreadPanel() const { return m_spread; }
+  editor::ui::CanvasView* canvasView() const { return m_canvas; }
+  QAction* undoAction() const { return m_undo; }
+  QAction* redoAction() const { return m_redo; }
   editor::ui::PhotoPoolView* poolPanel() const { return m_pool; }
   editor::ui::PageStripView* stripPanel() const { return m_strip; }
   // True while the start page (no album open) is shown.
@@ -164,7 +166,9 @@ class MainWindow : public QMainWindow {
   QList<QDockWidget*> m_docks;
   QStackedWidget* m_centre = nullptr;
   StartPage* m_startPage = nullptr;
-  SpreadPanel* m_spread = nullptr;
+  editor::ui::CanvasView* m_canvas = nullptr;
+  QAction* m_undo = nullptr;
+  QAction* m_redo = nullptr;
   editor::ui::TemplateBrowser* m_templates = nullptr;
   editor::ui::ToolPanelView* m_toolPanel = nullptr;
   editor::ui::PageStripView* m_strip = nullptr;

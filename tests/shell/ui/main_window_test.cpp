@@ -5,6 +5,7 @@
 // of the service host.
 #include "shell/ui/main_window.h"
 
+#include "editor/ui/canvas_view.h"
 #include "editor/ui/page_strip_view.h"
 #include "editor/ui/photo_pool_view.h"
 #include "editor/ui/template_browser.h"
@@ -22,7 +23,7 @@
 #include "shell/album_workflow_save.h"
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
-#include "shell/ui/main_panels.h"
+#include "shell/ui/start_page.h"
 #include "shell/ui/product_window.h"
 #include "support/album_fixture.h"
 #include "support/app_folder_test.h"
@@ -237,7 +238,8 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_EQ(spreads, SpreadsForChosenPages(kFewestNewAlbumPages));
   EXPECT_EQ(window.stripPanel()->view()->model()->rowCount(), spreads);
   EXPECT_EQ(window.poolPanel()->view()->model()->rowCount(), 5);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.spreadPanel()->preview().isNull(); }, 10000));
+  EXPECT_TRUE(window.canvasView()->isVisible());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.canvasView()->isPictureCurrent(); }, 10000));
   // Nothing was left beside the album: the build folder went into place.
   EXPECT_EQ(QDir(albums()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"我的旅行"});
 

@@ -20,8 +20,9 @@
 #include "platform/web_engine_process.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/product_window.h"
-#include "shell/ui/main_panels.h"
+#include "shell/ui/start_page.h"
 #include "shell/ui/main_window.h"
+#include "editor/ui/canvas_view.h"
 #include "editor/ui/template_browser.h"
 #include "shell/program_settings.h"
 #include "editor/album_save.h"
@@ -206,14 +207,14 @@ int main(int argc, char** argv) {
     shell::ui::MainWindow main(settings);
     main.resize(QSize(1280, 860).boundedTo(main.screen()->availableSize() * 9 / 10));
     main.show();
-    QTest::qWaitFor([&] { return !main.startPage()->isListing(); }, 10000);
+    ok &= QTest::qWaitFor([&] { return !main.startPage()->isListing(); }, 10000);
     main.startPage()->list()->setCurrentRow(1);
     main.templatePanel()->showProduct(main.startPage()->productFiles().value(1));
     ok &= grabTo(main, out + QStringLiteral("/main-start-") + suffix + QStringLiteral(".png"));
     main.openAlbumFile(albumFile);
-    QTest::qWaitFor([&] {
+    ok &= QTest::qWaitFor([&] {
       return !main.currentAlbumName().isEmpty() && !main.facade().isBusy() &&
-             !main.spreadPanel()->preview().isNull();
+             main.canvasView()->isPictureCurrent();
     }, 30000);
     ok &= !main.currentAlbumName().isEmpty();
     ok &= grabTo(main, out + QStringLiteral("/main-album-") + suffix + QStringLiteral(".png"));

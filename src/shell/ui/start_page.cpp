@@ -1,16 +1,11 @@
-#include "shell/ui/main_panels.h"
+#include "shell/ui/start_page.h"
 
 #include "album/album_list_entry.h"
-#include "editor/editor_facade.h"
-#include "editor/models/page_strip_model.h"
 
-#include <QFileInfo>
 #include <QLabel>
-#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QtConcurrent>
 
@@ -18,14 +13,6 @@ namespace vtl::shell::ui {
 namespace {
 
 constexpr int kProductIconSide = 150;
-constexpr int kPreviewSide = 1600;
-
-QImage decodeWithin(const QByteArray& bytes, int side) {
-  QImage image = QImage::fromData(bytes);
-  if (image.isNull() || (image.width() <= side && image.height() <= side)) return image;
-  return image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 QListWidget* newIconList(QWidget* parent, int side) {
   auto* list = new QListWidget(parent);
   list->setViewMode(QListView::IconMode);
@@ -40,8 +27,6 @@ QListWidget* newIconList(QWidget* parent, int side) {
 }
 
 }  // namespace
-
-// --- start page -------------------------------------------------------------
 
 StartPage::StartPage(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("startPage"));
@@ -117,70 +102,6 @@ void StartPage::showListed() {
   m_empty->setVisible(products.empty());
   m_listing = false;
   emit listed();
-}
-
-// --- the open spread ----------------------------------------------------------
-
-SpreadPanel::SpreadPanel(editor::EditorFacade& facade, editor::PageStripModel& model,
-                         QWidget* parent)
-    : QWidget(parent), m_facade(facade), m_model(model) {
-  setObjectName(QStringLiteral("frmView"));
-  m_caption = new QLabel(this);
-  m_caption->setAlignment(Qt::AlignCenter);
-  m_picture = new QLabel(this);
-  m_picture->setAlignment(Qt::AlignCenter);
-  m_picture->setMinimumSize(200, 120);
-  m_picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(m_caption);
-  layout->addWidget(m_picture, 1);
-  connect(&m_watcher, &QFutureWatcher<QImage>::finished, this, [this] {
-    if (m_again) {
-      m_again = false;
-      renew();
-      return;
-    }
-    m_preview = m_watcher.result();
-    fit();
-  });
-  connect(&model, &QAbstractItemModel::dataChanged, this, &SpreadPanel::renew);
-  connect(&model, &QAbstractItemModel::modelReset, this, &SpreadPanel::renew);
-  connect(&facade, &editor::EditorFacade::spreadOpened, this, &SpreadPanel::renew);
-}
-
-void SpreadPanel::renew() {
-  QByteArray bytes;
-  QString caption;
-  for (int row = 0; row < m_model.rowCount(); ++row) {
-    const QModelIndex index = m_model.index(row);
-    if (!m_model.data(index, editor::PageStripModel::CurrentRole).toBool()) continue;
-    bytes = m_model.data(index, editor::PageStripModel::PreviewRole).toByteArray();
-    caption = m_model.data(index, editor::PageStripModel::CaptionRole).toString();
-  }
-  m_caption->setText(caption);
-  if (m_watcher.isRunning()) {
-    m_again = true;
-    return;
-  }
-  m_watcher.setFuture(QtConcurrent::run([bytes] { return decodeWithin(bytes, kPreviewSide); }));
-}
-
-void SpreadPanel::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fit();
-}
-
-void SpreadPanel::fit() {
-  if (m_preview.isNull()) {
-    m_picture->clear();
-    return;
-  }
-  // Scaling a screen-sized picture for the panel is painting work.
-  const qreal ratio = devicePixelRatioF();
-  QPixmap shown = QPixmap::fromImage(m_preview.scaled(m_picture->size() * ratio, Qt::KeepAspectRatio,
-                                                      Qt::SmoothTransformation));
-  shown.setDevicePixelRatio(ratio);
-  m_picture->setPixmap(shown);
 }
 
 }  // namespace vtl::shell::ui
