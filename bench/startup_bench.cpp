@@ -1,13 +1,14 @@
 // Start-up of the desktop program, warm: `folimora` started offscreen on the
 // bundled catalogue until its main window is first exposed (it quits there,
-// VTL_QUIT_WHEN_SHOWN), against the floor: an empty Qt Widgets program that
-// shows one window and quits the same way. Both are whole processes, so
-// loading the libraries and ending count alike. A third case shows one line
+// VTL_QUIT_WHEN_SHOWN, saying "shown" first), against the floor: an empty Qt
+// Widgets program that shows one window and says so the same way. Each is
+// timed from its start until it says "shown"; its end is not counted. A third case shows one line
 // of Chinese text in that window: the fonts every window with text loads.
 #include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QTimer>
@@ -15,6 +16,8 @@
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -37,35 +40,48 @@ QProcessEnvironment environment() {
   return env;
 }
 
-bool runOnce(const QString& program, const QStringList& arguments, QString& error) {
+// Starts the program and returns the milliseconds until it says "shown"
+// (its window is exposed); its end is waited for but not counted. -1 on
+// failure.
+double runOnce(const QString& program, const QStringList& arguments, QString& error) {
   QProcess process;
   process.setProcessEnvironment(environment());
+  QElapsedTimer clock;
+  clock.start();
   process.start(program, arguments);
+  QByteArray out;
+  double shownMs = -1;
+  while (shownMs < 0 && process.waitForReadyRead(30000)) {
+    out += process.readAllStandardOutput();
+    if (out.contains("shown\n")) shownMs = clock.nsecsElapsed() / 1e6;
+  }
   if (!process.waitForFinished(30000)) {
     process.kill();
     process.waitForFinished();
     error = program + QStringLiteral(" did not end");
-    return false;
+    return -1;
   }
-  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || shownMs < 0) {
     error = program + QStringLiteral(": ") + QString::fromLocal8Bit(process.readAllStandardError()).right(400);
-    return false;
+    return -1;
   }
-  return true;
+  return shownMs;
 }
 
 void measure(benchmark::State& state, const QString& program, const QStringList& arguments) {
   QString error;
   // Warm: the first start reads the libraries and fonts from disk.
-  if (!runOnce(program, arguments, error)) {
+  if (runOnce(program, arguments, error) < 0) {
     state.SkipWithError(error.toStdString().c_str());
     return;
   }
   for (auto _ : state) {
-    if (!runOnce(program, arguments, error)) {
+    const double ms = runOnce(program, arguments, error);
+    if (ms < 0) {
       state.SkipWithError(error.toStdString().c_str());
       return;
     }
+    state.SetIterationTime(ms / 1000.0);
   }
 }
 
@@ -81,9 +97,9 @@ void StartupTextWindow(benchmark::State& state) {
   measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kTextWindowOption)});
 }
 
-BENCHMARK(StartupMainWindow)->Name("Startup/main_window")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(StartupFloor)->Name("Startup/floor")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(StartupTextWindow)->Name("Startup/text_window")->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartupMainWindow)->Name("Startup/main_window")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartupFloor)->Name("Startup/floor")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StartupTextWindow)->Name("Startup/text_window")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The floor program: one window (with a line of text when asked), gone once
 // it is exposed.
@@ -95,7 +111,11 @@ int runEmptyWindow(int argc, char** argv, bool withText) {
   window.show();
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-    if (window.windowHandle() && window.windowHandle()->isExposed()) app.quit();
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) return;
+    poll.stop();
+    std::fputs("shown\n", stdout);
+    std::fflush(stdout);
+    app.quit();
   });
   poll.start(0);
   return app.exec();

@@ -6,17 +6,31 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
+
 namespace vtl::shell::ui {
 namespace {
+
+// Says so on standard output, for whoever measures, then ends.
+void shownThenQuit() {
+  std::fputs("shown\n", stdout);
+  std::fflush(stdout);
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
 
 class ExposeWatch : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed())
-      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    if (!m_done && event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+      m_done = true;
+      shownThenQuit();
+    }
     return false;
   }
+
+ private:
+  bool m_done = false;
 };
 
 }  // namespace
@@ -26,7 +40,7 @@ bool QuitWhenShown(QWidget& window) {
   QWindow* handle = window.windowHandle();
   if (!handle) return false;
   if (handle->isExposed()) {
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    shownThenQuit();
   } else {
     handle->installEventFilter(new ExposeWatch(handle));
   }

@@ -1,7 +1,7 @@
 #pragma once
-// For measuring start-up: with VTL_QUIT_WHEN_SHOWN set, the program ends as
-// soon as its main window is first on screen (exposed), before it does
-// anything the start asked for. It ends with exit(), which, unlike quit(),
+// For measuring start-up: with VTL_QUIT_WHEN_SHOWN set, the program writes
+// "shown" on standard output as soon as its main window is first on screen
+// (exposed) and ends, before it does anything the start asked for. It ends with exit(), which, unlike quit(),
 // sends no close event, so the close question is not asked.
 class QWidget;
 
