@@ -12,6 +12,7 @@
 #include "editor/ui/tool_panel_view.h"
 
 #include "album/album_file.h"
+#include "canvas/layer_stream.h"
 #include "album/album_info_xml.h"
 #include "editor/album_open.h"
 #include "jobs/ui/job_window.h"
@@ -33,6 +34,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -242,6 +245,35 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.canvasView()->isPictureCurrent(); }, 10000));
   // Nothing was left beside the album: the build folder went into place.
   EXPECT_EQ(QDir(albums()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"我的旅行"});
+
+  // A photo dragged from the pool onto the left page's frame is placed and
+  // marked used; Ctrl+Z takes it out again, back to the same layers.
+  editor::ui::PhotoPoolView* pool = window.poolPanel();
+  editor::ui::CanvasView* canvas = window.canvasView();
+  const QByteArray before = canvas::encodeLayerStream(window.session().canvas);
+  pool->view()->setCurrentIndex(pool->view()->model()->index(0, 0));
+  {
+    std::unique_ptr<QMimeData> data(pool->dragData());
+    ASSERT_TRUE(data);
+    const QPoint point = canvas->viewPointOf(QPointF(180, 230)).toPoint();
+    QDragEnterEvent enter(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &move);
+    QDropEvent drop(point, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas->viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+  }
+  ASSERT_TRUE(waitIdle(window));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pool->counter()->text() == QStringLiteral("已用：1/5"); }, 5000))
+      << pool->counter()->text().toStdString();
+  EXPECT_NE(canvas::encodeLayerStream(window.session().canvas), before);
+  activate(window);
+  QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_TRUE(waitIdle(window));
+  EXPECT_EQ(canvas::encodeLayerStream(window.session().canvas), before);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return pool->counter()->text() == QStringLiteral("已用：0/5"); }, 5000))
+      << pool->counter()->text().toStdString();
 
   // Ctrl+S writes the album file again.
   QFile::remove(albumFile);
