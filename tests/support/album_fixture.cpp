@@ -1,5 +1,8 @@
 #include "support/album_fixture.h"
 
+#include "album/album_file.h"
+#include "album/album_info_xml.h"
+
 #include "album/page_file_container.h"
 #include "canvas/compositor.h"
 #include "canvas/layer_picture_codec.h"
@@ -164,6 +167,34 @@ bool DescribeNewTestAlbum(editor::AlbumSession& s, const QString& appFolder,
   for (auto& page : r.Pages) page.TemplateLeft = page.TemplateRight = QStringLiteral("one");
   s.albumFolder = albumFolder;
   return true;
+}
+
+bool WriteTestCatalogue(const QString& appFolder) {
+  const QSize page(681, 500);
+  return WriteTestTemplate(appFolder + QStringLiteral("/Data/template/one.tpt"), page,
+                           {QRect(60, 60, 560, 380)}) &&
+         WriteTestTemplate(appFolder + QStringLiteral("/Data/template/two.tpt"), page,
+                           {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)}) &&
+         WriteJpeg(appFolder + QStringLiteral("/thumb.jpg"), GradientImage({320, 240}));
+}
+
+QString WriteTestProduct(const QString& appFolder, const QString& file, const QString& name,
+                         int sizeClass, int spreads) {
+  album::AlbumRecord product;
+  product.Name = name;
+  product.Size = sizeClass;
+  product.ProductId = 1;
+  product.PageCount = spreads;
+  product.Pages.resize(spreads);
+  for (album::SpreadEntry& spread : product.Pages) {
+    spread.TemplateLeft = QStringLiteral("two");
+    spread.TemplateRight = QStringLiteral("one");
+  }
+  const QString path = appFolder + QStringLiteral("/Data/Album/") + file + QStringLiteral(".abm");
+  if (!album::SaveAlbumFileFromParts(path, appFolder + QStringLiteral("/thumb.jpg"),
+                                     album::BuildAlbumInfoXml(product)))
+    return {};
+  return path;
 }
 
 }  // namespace vtl::test

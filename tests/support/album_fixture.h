@@ -79,6 +79,16 @@ int AddTestFrame(canvas::LayeredImage& image, QRect box, int side, const QString
 // False on failure.
 bool WriteTestTemplate(const QString& path, QSize pageSize, const QList<QRect>& frames);
 
+// A small product catalogue in `appFolder`: the templates "one" (one photo
+// frame) and "two" (two frames) on 681 x 500 pages and the thumbnail
+// "thumb.jpg" that WriteTestProduct stores. False on failure.
+bool WriteTestCatalogue(const QString& appFolder);
+// A product album "Data/Album/<file>.abm" of `spreads` spreads, "two" on the
+// left and "one" on the right of each, with the catalogue's thumbnail; its
+// path ("" on failure).
+QString WriteTestProduct(const QString& appFolder, const QString& file, const QString& name,
+                         int sizeClass, int spreads);
+
 // A new album to be built by CREATEALBUM: the application folder's template
 // "one" (one photo frame on a 681 x 500 page) is written, and `s` describes
 // "新相册" of a landscape product (3010 x 2210 print pixels, 2 to 30 spreads)

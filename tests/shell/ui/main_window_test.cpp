@@ -117,29 +117,13 @@ class MainWindowTest : public test::AppFolderTest {
                                      QStringLiteral("Flip.html")));
     ASSERT_TRUE(test::CopyPlayerFace(QStringLiteral("Book.html"), app.path(QStringLiteral("Data/flash")),
                                      QStringLiteral("Book.html")));
-    const QSize page(681, 500);
-    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/one.tpt")), page,
-                                        {QRect(60, 60, 560, 380)}));
-    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/two.tpt")), page,
-                                        {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)}));
-    ASSERT_TRUE(test::WriteJpeg(app.path(QStringLiteral("thumb.jpg")), test::GradientImage({320, 240})));
+    ASSERT_TRUE(test::WriteTestCatalogue(app.path()));
     settings = std::make_unique<ProgramSettings>(app.path(QStringLiteral("settings/folimora.ini")));
   }
 
   QString writeProduct(const QString& file, const QString& name, int size, int spreads) {
-    album::AlbumRecord product;
-    product.Name = name;
-    product.Size = size;
-    product.ProductId = 1;
-    product.PageCount = spreads;
-    product.Pages.resize(spreads);
-    for (int i = 0; i < spreads; ++i) {
-      product.Pages[i].TemplateLeft = QStringLiteral("two");
-      product.Pages[i].TemplateRight = QStringLiteral("one");
-    }
-    const QString path = app.path(QStringLiteral("Data/Album/") + file + QStringLiteral(".abm"));
-    EXPECT_TRUE(album::SaveAlbumFileFromParts(path, app.path(QStringLiteral("thumb.jpg")),
-                                              album::BuildAlbumInfoXml(product)));
+    const QString path = test::WriteTestProduct(app.path(), file, name, size, spreads);
+    EXPECT_FALSE(path.isEmpty());
     return path;
   }
 

@@ -54,12 +54,7 @@ class ProductWindowTest : public test::AppFolderTest {
     test::AppFolderTest::SetUp();
     ASSERT_TRUE(test::CopyPlayerFace(QStringLiteral("Flip.html"), app.path(QStringLiteral("Data/flash")),
                                      QStringLiteral("Flip.html")));
-    const QSize page(681, 500);
-    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/one.tpt")), page,
-                                        {QRect(60, 60, 560, 380)}));
-    ASSERT_TRUE(test::WriteTestTemplate(app.path(QStringLiteral("Data/template/two.tpt")), page,
-                                        {QRect(30, 80, 300, 300), QRect(350, 80, 300, 300)}));
-    ASSERT_TRUE(test::WriteJpeg(app.path(QStringLiteral("thumb.jpg")), test::GradientImage({320, 240})));
+    ASSERT_TRUE(test::WriteTestCatalogue(app.path()));
     ASSERT_TRUE(server.isListening());
     server.setPage(kSample, "<html><head><title>样册</title></head><body>在线样册</body></html>");
     qputenv(kServiceHostVariable, server.root().toUtf8());
@@ -72,22 +67,9 @@ class ProductWindowTest : public test::AppFolderTest {
   static constexpr char kSample[] = "/sf_sample.htm?sf=1";
   test::TestHttpServer server;
 
-  // A product album "Data/Album/<file>.abm" of `spreads` spreads using the
-  // two templates, with a stored thumbnail.
   QString writeProduct(const QString& file, const QString& name, int size, int spreads = 3) {
-    album::AlbumRecord product;
-    product.Name = name;
-    product.Size = size;
-    product.ProductId = 1;
-    product.PageCount = spreads;
-    product.Pages.resize(spreads);
-    for (int i = 0; i < spreads; ++i) {
-      product.Pages[i].TemplateLeft = QStringLiteral("two");
-      product.Pages[i].TemplateRight = QStringLiteral("one");
-    }
-    const QString path = app.path(QStringLiteral("Data/Album/") + file + QStringLiteral(".abm"));
-    EXPECT_TRUE(album::SaveAlbumFileFromParts(path, app.path(QStringLiteral("thumb.jpg")),
-                                              album::BuildAlbumInfoXml(product)));
+    const QString path = test::WriteTestProduct(app.path(), file, name, size, spreads);
+    EXPECT_FALSE(path.isEmpty());
     return path;
   }
 
