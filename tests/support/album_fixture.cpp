@@ -2,7 +2,6 @@
 
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
-
 #include "album/page_file_container.h"
 #include "canvas/compositor.h"
 #include "canvas/layer_picture_codec.h"
