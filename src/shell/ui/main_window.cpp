@@ -1,26 +1,27 @@
 #include "shell/ui/main_window.h"
 
-#include "jobs/job_commands.h"
-#include "jobs/job_workers.h"
 #include "editor/ui/canvas_view.h"
 #include "editor/ui/page_strip_view.h"
 #include "editor/ui/photo_pool_view.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
 #include "editor/ui/undo_actions.h"
+#include "jobs/job_commands.h"
+#include "jobs/job_workers.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
+#include "platform/app_folders.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_open.h"
 #include "shell/album_workflow_save.h"
-#include "platform/app_folders.h"
 #include "shell/program_settings.h"
+#include "shell/service_pages.h"
 #include "shell/ui/browser_window.h"
 #include "shell/ui/load_album_dialog.h"
-#include "shell/ui/start_page.h"
 #include "shell/ui/new_album_road.h"
+#include "shell/ui/start_page.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,7 +37,6 @@
 namespace vtl::shell::ui {
 namespace {
 
-constexpr char kSamplePage[] = "/sf_sample.htm?sf=1";
 constexpr char kHelpPage[] = "/dialog_1.htm?sf=1";
 
 // A wait cursor for as long as it lives.
@@ -57,9 +57,9 @@ MainWindow::MainWindow(ProgramSettings& settings, PanelLoading loading, QWidget*
       m_poolModel(m_facade) {
   setObjectName(QStringLiteral("frmmain"));
   setWindowTitle(QString::fromUtf8(kProgramTitle));
+  // Jobs run in the progress window, which hands the session to them and
+  // back (the facade's busy state).
   m_facade.setWorkMode(editor::EditorFacade::WorkMode::InBackground);
-  // While a job has the session, the facade refuses changes and views wait.
-  connect(&m_runner, &jobs::JobRunner::busyChanged, &m_facade, &editor::EditorFacade::setBusy);
   connect(&m_facade, &editor::EditorFacade::albumOpened, this, &MainWindow::showAlbumState);
 
   buildToolbar();
@@ -283,7 +283,9 @@ jobs::JobResult MainWindow::runOpenJob(jobs::JobRunner& runner, QWidget* parent)
 void MainWindow::openAlbumDialog() {
   if (m_facade.isBusy() || m_runner.isBusy()) return;
   closeSideWindows();
-  saveThen([this](bool) {
+  // A save that failed has told the user; its edits must not be dropped.
+  saveThen([this](bool saved) {
+    if (!saved) return;
     LoadAlbumDialog dialog(m_runner, this, &m_facade);
     dialog.setJobLauncher(
         [this](jobs::JobRunner& runner, QWidget* parent) { return runOpenJob(runner, parent); });
@@ -294,8 +296,8 @@ void MainWindow::openAlbumDialog() {
 void MainWindow::openAlbumFile(const QString& albumFile) {
   if (m_facade.isBusy() || m_runner.isBusy()) return;
   closeSideWindows();
-  saveThen([this, albumFile](bool) {
-    if (!PrepareOpenAlbum(m_runner, albumFile)) return;
+  saveThen([this, albumFile](bool saved) {
+    if (!saved || !PrepareOpenAlbum(m_runner, albumFile)) return;
     runOpenJob(m_runner, this);
   });
 }
@@ -343,7 +345,7 @@ void MainWindow::saveAlbum() {
 }
 
 void MainWindow::showSamplePage() {
-  QString page = QString::fromLatin1(kSamplePage);
+  QString page = QString::fromLatin1(kSamplePagePath);
   if (!m_albumName.isEmpty()) page += QStringLiteral("&size=") + QString::number(session().record.Size);
   const QUrl url = ServicePageUrl(m_settings, page);
   if (m_openBrowser) {

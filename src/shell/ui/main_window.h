@@ -47,8 +47,8 @@ class BrowserWindow;
 class StartPage;
 
 inline constexpr char kProgramTitle[] = "沐朗乐相册书";
-// The sibling program started after a confirmed exit, and the updater the
-// splash starts, when the application folder has them.
+// The sibling program started after a confirmed exit when the application
+// folder has it.
 inline constexpr char kSiblingProgram[] = "Vantorel";
 
 class MainWindow : public QMainWindow {
