@@ -12,6 +12,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -365,7 +366,12 @@ void CanvasView::paintEvent(QPaintEvent* event) {
     return;
   }
   const QRectF spread = viewRectOf(canvasRect());
-  const QRegion outside = QRegion(event->rect()).subtracted(QRegion(spread.toAlignedRect()));
+  // The spread's whole pixels only: a row it covers in part (a fractional
+  // edge at some scales) gets the surround first, or what was painted there
+  // before would show through.
+  const QPoint innerTopLeft(qCeil(spread.left()), qCeil(spread.top()));
+  const QPoint innerBottomRight(qFloor(spread.right()) - 1, qFloor(spread.bottom()) - 1);
+  const QRegion outside = QRegion(event->rect()).subtracted(QRegion(QRect(innerTopLeft, innerBottomRight)));
   for (const QRect& r : outside) painter.fillRect(r, surround);
   if (m_pictures.isNull()) {
     painter.fillRect(spread.intersected(QRectF(event->rect())), m_shown.backgroundColor());
