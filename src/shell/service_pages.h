@@ -12,6 +12,8 @@
 namespace vtl::shell {
 
 inline constexpr char kSamplePagePath[] = "/sf_sample.htm?sf=1";
+inline constexpr char kNewProductsPagePath[] = "/New_products.aspx?sf=1";
+inline constexpr char kHelpPagePath[] = "/dialog_1.htm?sf=1";
 
 inline constexpr char kBrowserWindowTitle[] = "在线服务";
 inline constexpr char kBrowserBackCaption[] = "后退";

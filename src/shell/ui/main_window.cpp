@@ -37,8 +37,6 @@
 namespace vtl::shell::ui {
 namespace {
 
-constexpr char kHelpPage[] = "/dialog_1.htm?sf=1";
-
 // A wait cursor for as long as it lives.
 class WaitCursor {
  public:
@@ -143,6 +141,7 @@ void MainWindow::buildPanels() {
   resizeDocks({m_docks[StripDock]}, {170}, Qt::Vertical);
 
   connect(m_startPage, &StartPage::newAlbumRequested, this, [this] { newAlbum(); });
+  connect(m_startPage, &StartPage::newProductsRequested, this, &MainWindow::showNewProducts);
   connect(m_startPage, &StartPage::productActivated, this, [this](const QString& file) {
     if (!m_templates) return;
     m_templates->showProduct(file);
@@ -347,7 +346,14 @@ void MainWindow::saveAlbum() {
 void MainWindow::showSamplePage() {
   QString page = QString::fromLatin1(kSamplePagePath);
   if (!m_albumName.isEmpty()) page += QStringLiteral("&size=") + QString::number(session().record.Size);
-  const QUrl url = ServicePageUrl(m_settings, page);
+  showInBrowser(ServicePageUrl(m_settings, page));
+}
+
+void MainWindow::showNewProducts() {
+  showInBrowser(ServicePageUrl(m_settings, QString::fromLatin1(kNewProductsPagePath)));
+}
+
+void MainWindow::showInBrowser(const QUrl& url) {
   if (m_openBrowser) {
     m_openBrowser(url);
     return;
@@ -362,7 +368,7 @@ void MainWindow::showSamplePage() {
 
 void MainWindow::showHelpPage() {
   WaitCursor wait;
-  platform::desktop().openUrl(ServicePageUrl(m_settings, QString::fromLatin1(kHelpPage)));
+  platform::desktop().openUrl(ServicePageUrl(m_settings, QString::fromLatin1(kHelpPagePath)));
 }
 
 void MainWindow::bringToFront() {

@@ -119,6 +119,8 @@ class MainWindow : public QMainWindow {
   // Toolbar 3 and 5.
   void showSamplePage();
   void showHelpPage();
+  // The service's new products, in the embedded browser (the start page).
+  void showNewProducts();
   // An "open//" request and the new album: the open album saved, then the
   // job OPENALBUM on `albumFile` in the progress window.
   void openAlbumFile(const QString& albumFile);
@@ -151,6 +153,8 @@ class MainWindow : public QMainWindow {
   // Saves the open album (when one is open) on the facade's thread, then
   // calls `next(ok)` on this thread; ok is true when nothing failed.
   void saveThen(std::function<void(bool ok)> next);
+  // `url` in the embedded browser, modal (one at a time).
+  void showInBrowser(const QUrl& url);
   void exitApplication(bool startSibling);
   jobs::JobResult runOpenJob(jobs::JobRunner& runner, QWidget* parent);
 

@@ -37,6 +37,10 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
   auto* start = new QPushButton(QStringLiteral("新建相册..."), this);
   start->setObjectName(QStringLiteral("cmdNewAlbum"));
   start->setAutoDefault(false);
+  auto* newProducts = new QPushButton(QStringLiteral("新品上市"), this);
+  newProducts->setObjectName(QStringLiteral("cmdNewProducts"));
+  newProducts->setAutoDefault(false);
+  newProducts->setToolTip(QStringLiteral("在网站上看新的相册模版"));
   m_list = newIconList(this, kProductIconSide);
   m_list->setObjectName(QStringLiteral("productAlbums"));
   m_empty = new QLabel(QStringLiteral("还没有安装相册模版。请点击“新建相册...”安装从网站下载的模版。"), this);
@@ -45,6 +49,7 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
 
   auto* top = new QHBoxLayout;
   top->addWidget(heading, 1);
+  top->addWidget(newProducts);
   top->addWidget(start);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
@@ -52,6 +57,7 @@ StartPage::StartPage(QWidget* parent) : QWidget(parent) {
   layout->addWidget(m_list, 1);
 
   connect(start, &QPushButton::clicked, this, &StartPage::newAlbumRequested);
+  connect(newProducts, &QPushButton::clicked, this, &StartPage::newProductsRequested);
   connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     emit productActivated(item->data(Qt::UserRole).toString());
   });

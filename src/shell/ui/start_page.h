@@ -35,6 +35,8 @@ class StartPage : public QWidget {
   void listed();
   void productActivated(const QString& productFile);
   void newAlbumRequested();
+  // "新品上市": the service's page of new products.
+  void newProductsRequested();
 
  private:
   void showListed();

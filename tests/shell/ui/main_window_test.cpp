@@ -410,8 +410,11 @@ TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {
   window.show();
   window.tool(MainWindow::HelpPage)->trigger();
   window.tool(MainWindow::SamplePage)->trigger();
+  QTest::mouseClick(window.startPage()->findChild<QPushButton*>(QStringLiteral("cmdNewProducts")),
+                    Qt::LeftButton);
   EXPECT_EQ(desktop.requests, (QList<QStringList>{{"open", "http://127.0.0.1:9/dialog_1.htm?sf=1"}}));
-  EXPECT_EQ(browsed, (QList<QUrl>{QUrl("http://127.0.0.1:9/sf_sample.htm?sf=1")}));
+  EXPECT_EQ(browsed, (QList<QUrl>{QUrl("http://127.0.0.1:9/sf_sample.htm?sf=1"),
+                                  QUrl("http://127.0.0.1:9/New_products.aspx?sf=1")}));
   // The order button waits for its window.
   EXPECT_FALSE(window.tool(MainWindow::Order)->isVisible());
 }
