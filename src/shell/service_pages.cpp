@@ -20,7 +20,7 @@ bool IsDownloadScheme(const QUrl& url) {
 QString PageFailedText(const QUrl& url, const QString& reason) {
   QString text = QStringLiteral("无法打开网页：\n") + url.toDisplayString();
   if (!reason.trimmed().isEmpty()) text += QStringLiteral("\n（") + reason.trimmed() + QStringLiteral("）");
-  text += QStringLiteral("\n\n请检查网络连接，然后点击“刷新”再试。");
+  text += QStringLiteral("\n\n请检查网络连接和服务地址，稍后再试。");
   return text;
 }
 

@@ -49,7 +49,7 @@ TEST(ServicePages, HomeAndFailureText) {
   const QUrl page(QStringLiteral("http://photos.example:9000/sf_sample.htm?sf=1"));
   EXPECT_EQ(shell::PageFailedText(page, QStringLiteral(" 连接被拒绝 ")),
             QStringLiteral("无法打开网页：\nhttp://photos.example:9000/sf_sample.htm?sf=1\n（连接被拒绝）\n\n"
-                           "请检查网络连接，然后点击“刷新”再试。"));
+                           "请检查网络连接和服务地址，稍后再试。"));
   EXPECT_FALSE(shell::PageFailedText(page, QString()).contains(QStringLiteral("（")));
   EXPECT_TRUE(shell::IsDownloadScheme(QUrl(QStringLiteral("VTL://x"))));
   EXPECT_FALSE(shell::IsDownloadScheme(page));

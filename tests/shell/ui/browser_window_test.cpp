@@ -228,7 +228,7 @@ TEST_F(BrowserWindowTest, AHostThatCannotBeReachedIsSaid) {
   const QUrl home = ServiceHomeUrl(settings);
   EXPECT_TRUE(window.messageText().startsWith(QStringLiteral("无法打开网页：\n") + home.toDisplayString()))
       << window.messageText().toStdString();
-  EXPECT_TRUE(window.messageText().contains(QStringLiteral("刷新")));
+  EXPECT_TRUE(window.messageText().endsWith(QStringLiteral("稍后再试。")));
 
   // A page that loads takes the message's place; a host's own error page is
   // shown as it stands.
