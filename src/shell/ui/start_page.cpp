@@ -13,6 +13,7 @@ namespace vtl::shell::ui {
 namespace {
 
 constexpr int kProductIconSide = 150;
+
 QListWidget* newIconList(QWidget* parent, int side) {
   auto* list = new QListWidget(parent);
   list->setViewMode(QListView::IconMode);
