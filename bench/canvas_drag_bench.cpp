@@ -12,6 +12,7 @@
 //
 // Counters: repaints (paint events of the view per move).
 #include "bench_support.h"
+#include "bench_support_album.h"
 
 #include "canvas/compositor.h"
 #include "editor/album_session.h"
@@ -34,10 +35,7 @@ using namespace vtl;
 namespace {
 
 constexpr QSize kView(1920, 1080);
-constexpr QSize kPage(681, 500);
 constexpr QSize kPhotoSize(2400, 1800);
-const QRect kPageFrames[] = {QRect(30, 30, 300, 440), QRect(350, 30, 300, 205),
-                             QRect(350, 265, 300, 205)};
 
 class PaintCounter : public QObject {
  public:
@@ -57,46 +55,10 @@ struct Scene {
 };
 
 QString makeSpread(editor::AlbumSession& s) {
-  const QString folder = bench::cacheFolder(QStringLiteral("canvas_drag"));
-  s.albumFolder = QDir(folder).filePath(QStringLiteral("album"));
-  if (!QDir().mkpath(s.imageFolder()) || !QDir().mkpath(s.pageFolder())) {
-    return QStringLiteral("cannot make the album folder");
-  }
-  album::AlbumRecord& r = s.record;
-  r.Name = QStringLiteral("bench");
-  r.Width = kPage.width();
-  r.Height = kPage.height();
-  r.RealPixelWidth = kPage.width() * 5;
-  r.RealPixelHeight = kPage.height() * 5;
-  r.Res = 300;
-  r.MinPage = 1;
-  r.MaxPage = 50;
-  s.displayScale = 5;
-  album::SpreadEntry entry;
-  entry.PageFile = QStringLiteral("page\\1.pag");
-  r.Pages.push_back(entry);
-  r.PageCount = 1;
-  s.strip.push_back({QByteArray()});
-  s.currentSpread = 0;
-  editor::SetBlankSpread(s);
+  if (QString error = bench::SetUpBenchAlbum(s, QStringLiteral("canvas_drag")); !error.isEmpty())
+    return error;
   quint32 seed = 301;
-  for (int side = 0; side < 2; ++side) {
-    for (const QRect& pageBox : kPageFrames) {
-      const QString name = QStringLiteral("photo_%1.jpg").arg(seed);
-      const QString photo = QDir(s.imageFolder()).filePath(name);
-      if (!bench::ensureSyntheticJpeg(photo, kPhotoSize, seed++, 90)) return QStringLiteral("cannot write ") + photo;
-      const QRect box = pageBox.translated(side * kPage.width(), 0);
-      for (int layer : editor::AddFrame(s.canvas)) s.canvas.setLayerRect(layer, box);
-      const int frame = editor::FrameCount(s.canvas);
-      editor::FrameRecord record;
-      record.setNumber(editor::kFrameKind, editor::kFrameKindPhoto);
-      record.setNumber(editor::kFrameCoversBox, 1);
-      record.setNumber(editor::kFrameSide, side);
-      record.setText(editor::kFramePhotoRef, QStringLiteral("FILE=") + name);
-      editor::WriteFrame(s.canvas, frame, record);
-      if (!editor::RenderFramePhoto(s, frame, photo)) return QStringLiteral("cannot place ") + name;
-    }
-  }
+  if (QString error = bench::AddSixPhotoSpread(s, kPhotoSize, seed); !error.isEmpty()) return error;
   // Room to pan the first photo both ways.
   for (int i = 0; i < 40; ++i) editor::ZoomFramePhoto(s, 1, true);
   s.tool = QString::fromLatin1(editor::kMoveLayerTool);

@@ -14,6 +14,7 @@
 //                              spread's preview follows from the worker)
 //   SpreadSwitchUi/floor       the switch alone (SelectSpread: save + load) on a
 //                              second session of the same album, no window
+#include "bench_support_album.h"
 #include "bench_widgets.h"
 
 #include "editor/album_save.h"
@@ -35,58 +36,16 @@ using namespace vtl;
 namespace {
 
 constexpr int kSpreads = 4;
-constexpr QSize kPage(681, 500);
 constexpr QSize kPhotoSize(4000, 3000);
-
-const QRect kPageFrames[] = {QRect(30, 30, 300, 440), QRect(350, 30, 300, 205),
-                             QRect(350, 265, 300, 205)};
 
 // The album on disk, made once: its file, page files and photos.
 QString makeAlbum(QString& albumFile) {
   editor::AlbumSession s;
-  const QString folder = bench::cacheFolder(QStringLiteral("spread_switch_ui"));
-  s.albumFolder = QDir(folder).filePath(QStringLiteral("album"));
-  if (!QDir().mkpath(s.imageFolder()) || !QDir().mkpath(s.pageFolder())) {
-    return QStringLiteral("cannot make the album folder");
-  }
-  album::AlbumRecord& r = s.record;
-  r.Name = QStringLiteral("bench");
-  r.Width = kPage.width();
-  r.Height = kPage.height();
-  r.RealPixelWidth = kPage.width() * 5;
-  r.RealPixelHeight = kPage.height() * 5;
-  r.Res = 300;
-  r.MinPage = 1;
-  r.MaxPage = 50;
-  s.displayScale = 5;
+  if (QString error = bench::SetUpBenchAlbum(s, QStringLiteral("spread_switch_ui")); !error.isEmpty())
+    return error;
   quint32 seed = 301;
   for (int i = 0; i < kSpreads; ++i) {
-    album::SpreadEntry entry;
-    entry.PageFile = QStringLiteral("page\\%1.pag").arg(i + 1);
-    r.Pages.push_back(entry);
-    r.PageCount = i + 1;
-    s.strip.push_back({QByteArray()});
-    s.currentSpread = i;
-    editor::SetBlankSpread(s);
-    for (int side = 0; side < 2; ++side) {
-      for (const QRect& pageBox : kPageFrames) {
-        const QString name = QStringLiteral("photo_%1.jpg").arg(seed);
-        const QString photo = QDir(s.imageFolder()).filePath(name);
-        if (!bench::ensureSyntheticJpeg(photo, kPhotoSize, seed++, 90)) {
-          return QStringLiteral("cannot write ") + photo;
-        }
-        const QRect box = pageBox.translated(side * kPage.width(), 0);
-        for (int layer : editor::AddFrame(s.canvas)) s.canvas.setLayerRect(layer, box);
-        const int frame = editor::FrameCount(s.canvas);
-        editor::FrameRecord record;
-        record.setNumber(editor::kFrameKind, editor::kFrameKindPhoto);
-        record.setNumber(editor::kFrameCoversBox, 1);
-        record.setNumber(editor::kFrameSide, side);
-        record.setText(editor::kFramePhotoRef, QStringLiteral("FILE=") + name);
-        editor::WriteFrame(s.canvas, frame, record);
-        if (!editor::RenderFramePhoto(s, frame, photo)) return QStringLiteral("cannot place ") + name;
-      }
-    }
+    if (QString error = bench::AddSixPhotoSpread(s, kPhotoSize, seed); !error.isEmpty()) return error;
     if (!editor::SavePageFile(s, s.pageFilePath(i))) return QStringLiteral("cannot save a spread");
   }
   albumFile = s.albumFilePath();
