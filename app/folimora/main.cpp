@@ -6,13 +6,11 @@
 // from it through the progress window).
 #include "editor/album_open.h"
 #include "editor/album_session.h"
-#include "jobs/flash_preview.h"
-#include "jobs/job_commands.h"
 #include "jobs/job_runner.h"
 #include "jobs/job_workers.h"
 #include "jobs/photo_selection.h"
-#include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/preview_jobs.h"
 #include "platform/prompter.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
@@ -36,15 +34,6 @@ constexpr char kUnreadableAlbumText[] = "无法打开相册文件：";
 
 void printLine(const QString& text) {
   std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
-
-// Runs one job of a button in the progress window over the preview, then
-// plays the book again.
-void runJob(jobs::JobRunner& runner, jobs::ui::PageflipPreviewWindow& window,
-            const char* command) {
-  runner.CurrentJobCommand = QString::fromUtf8(command);
-  jobs::ui::JobWindow::Run(runner, &window);
-  window.replay();
 }
 
 }  // namespace
@@ -82,18 +71,7 @@ int main(int argc, char** argv) {
   jobs::PhotoSelection selection;
   jobs::JobRunner runner(session, jobs::StandardJobWorkers(selection));
   jobs::ui::PageflipPreviewWindow window(session);
-  QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::eAlbumRequested, &window,
-                   [&](const QStringList& music) {
-                     runner.request.musicFiles = music;
-                     runJob(runner, window, jobs::kMakeEAlbum);
-                   });
-  QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::screensaverRequested, &window,
-                   [&] { runJob(runner, window, jobs::kMakeScreensaver); });
-  QObject::connect(&window, &jobs::ui::PageflipPreviewWindow::pdfRequested, &window,
-                   [&](const QString& file) {
-                     runner.request.pdfFile = file;
-                     runJob(runner, window, jobs::kExportPdf);
-                   });
+  jobs::ui::ConnectPreviewJobs(window, runner);
   QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
   window.show();
   return app.exec();

@@ -11,6 +11,7 @@
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
+#include "jobs/ui/preview_jobs.h"
 #include "platform/app_folders.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
@@ -308,23 +309,7 @@ void MainWindow::showPreview() {
   m_facade.setBusy(true);
   {
     jobs::ui::PageflipPreviewWindow preview(m_sessionStore, this);
-    auto runJob = [this, &preview](const char* command) {
-      m_runner.CurrentJobCommand = QString::fromLatin1(command);
-      jobs::ui::JobWindow::Run(m_runner, &preview);
-      preview.replay();
-    };
-    connect(&preview, &jobs::ui::PageflipPreviewWindow::eAlbumRequested, &preview,
-            [this, runJob](const QStringList& music) {
-              m_runner.request.musicFiles = music;
-              runJob(jobs::kMakeEAlbum);
-            });
-    connect(&preview, &jobs::ui::PageflipPreviewWindow::screensaverRequested, &preview,
-            [runJob] { runJob(jobs::kMakeScreensaver); });
-    connect(&preview, &jobs::ui::PageflipPreviewWindow::pdfRequested, &preview,
-            [this, runJob](const QString& file) {
-              m_runner.request.pdfFile = file;
-              runJob(jobs::kExportPdf);
-            });
+    jobs::ui::ConnectPreviewJobs(preview, m_runner);
     m_preview = &preview;
     preview.exec();
   }
