@@ -34,7 +34,10 @@ std::vector<ProductAlbum> ListProductAlbums(int sizeClass, int thumbSide) {
                                                    QDir::Files | QDir::Readable, QDir::Name);
   for (const QFileInfo& file : files) {
     std::optional<album::AlbumListEntry> entry = album::ReadAlbumListEntry(file.filePath());
-    if (!entry || entry->size != sizeClass) continue;
+    if (!entry) continue;
+    const bool wanted = sizeClass == kEverySizeClass ? entry->size >= 0 && entry->size < kServicePanel
+                                                     : entry->size == sizeClass;
+    if (!wanted) continue;
     ProductAlbum product{file.filePath(), *entry, {}};
     if (!entry->thumbnail.isEmpty()) {
       QImage picture = QImage::fromData(entry->thumbnail);
@@ -48,6 +51,10 @@ std::vector<ProductAlbum> ListProductAlbums(int sizeClass, int thumbSide) {
     product.entry.thumbnail.clear();  // decoded above; the bytes are not needed again
     out.push_back(std::move(product));
   }
+  // By class, each class still by file name.
+  std::stable_sort(out.begin(), out.end(), [](const ProductAlbum& a, const ProductAlbum& b) {
+    return a.entry.size < b.entry.size;
+  });
   return out;
 }
 

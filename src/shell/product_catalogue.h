@@ -43,10 +43,14 @@ QString ProductPanelCaption(int panel);
 // (size name, pages, photos), so products of one class tell apart.
 QString ProductItemCaption(const album::AlbumListEntry& entry);
 
+// ListProductAlbums's size class for the products of all three panels.
+inline constexpr int kEverySizeClass = -1;
+
 // Every "*.abm" file (extension in any case) of the application folder's
-// "Data\Album\" whose "AlbumSize" is `sizeClass`, by file name; files whose
-// document cannot be read are left out. Reads and decodes: call it off the
-// user-interface thread.
+// "Data\Album\" whose "AlbumSize" is `sizeClass`, by file name; with
+// kEverySizeClass those of classes 0, 1 and 2, by class, then by file name.
+// Files whose document cannot be read are left out. Reads and decodes: call
+// it off the user-interface thread.
 std::vector<ProductAlbum> ListProductAlbums(int sizeClass, int thumbSide = 160);
 
 // The player page of the template-set preview: "Data\flash\Flip.html".

@@ -81,15 +81,8 @@ void StartPage::reload() {
     m_again = true;
     return;
   }
-  m_watcher.setFuture(QtConcurrent::run([] {
-    std::vector<ProductAlbum> all;
-    for (int sizeClass = 0; sizeClass < kServicePanel; ++sizeClass) {
-      std::vector<ProductAlbum> some = ListProductAlbums(sizeClass, kProductIconSide);
-      all.insert(all.end(), std::make_move_iterator(some.begin()),
-                 std::make_move_iterator(some.end()));
-    }
-    return all;
-  }));
+  m_watcher.setFuture(
+      QtConcurrent::run([] { return ListProductAlbums(kEverySizeClass, kProductIconSide); }));
 }
 
 void StartPage::showListed() {
