@@ -11,8 +11,8 @@
 //                     a picture of the view's size: what any repaint costs
 //
 // Counters: repaints (paint events of the view per move).
-#include "bench_support.h"
 #include "bench_support_album.h"
+#include "bench_widgets.h"
 
 #include "canvas/compositor.h"
 #include "editor/album_session.h"
@@ -65,13 +65,6 @@ QString makeSpread(editor::AlbumSession& s) {
   return {};
 }
 
-bool waitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 100000 && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return done();
-}
-
 std::unique_ptr<Scene> g_scene;
 
 Scene& scene() {
@@ -87,7 +80,7 @@ Scene& scene() {
   sc.view->show();
   sc.facade->selectFrame(1);
   sc.view->viewport()->installEventFilter(&sc.counter);
-  if (!waitFor([&] { return sc.view->isPictureCurrent() && !sc.facade->isBusy(); })) {
+  if (!bench::spinUntil([&] { return sc.view->isPictureCurrent() && !sc.facade->isBusy(); })) {
     sc.error = QStringLiteral("the view never showed the spread");
   }
   return sc;
@@ -105,7 +98,7 @@ void CanvasDragMove(benchmark::State& state) {
   QMouseEvent press(QEvent::MouseButtonPress, pos, viewport->mapToGlobal(pos), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &press);
-  waitFor([&] { return !sc.facade->isBusy(); });
+  bench::spinUntil([&] { return !sc.facade->isBusy(); });
   const int paintsBefore = sc.counter.paints;
   qint64 moves = 0;
   int step = 2;
@@ -117,7 +110,7 @@ void CanvasDragMove(benchmark::State& state) {
     QMouseEvent move(QEvent::MouseMove, pos, viewport->mapToGlobal(pos), Qt::NoButton,
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
-    if (!waitFor([&] { return !sc.facade->isBusy() && sc.counter.paints > paints; })) {
+    if (!bench::spinUntil([&] { return !sc.facade->isBusy() && sc.counter.paints > paints; })) {
       state.SkipWithError("the move was never painted");
       break;
     }
@@ -126,7 +119,7 @@ void CanvasDragMove(benchmark::State& state) {
   QMouseEvent release(QEvent::MouseButtonRelease, pos, viewport->mapToGlobal(pos), Qt::LeftButton,
                       Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &release);
-  waitFor([&] { return !sc.facade->isBusy(); });
+  bench::spinUntil([&] { return !sc.facade->isBusy(); });
   state.counters["repaints"] =
       benchmark::Counter(double(sc.counter.paints - paintsBefore) / std::max<qint64>(1, moves));
 }

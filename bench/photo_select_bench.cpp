@@ -16,7 +16,7 @@
 //
 // Times are taken inside the iteration (manual time). Counters: rows_ms (the
 // rows listed), visible_rows (rows on screen), peak_MiB.
-#include "bench_support.h"
+#include "bench_widgets.h"
 
 #include "canvas/photo_decoder.h"
 #include "editor/album_session.h"
@@ -24,7 +24,6 @@
 #include "jobs/job_workers.h"
 #include "jobs/photo_load.h"
 #include "jobs/ui/photo_select_window.h"
-#include "shell/ui/app_style.h"
 
 #include <QApplication>
 #include <QDir>
@@ -233,15 +232,5 @@ const bool registered = [] {
 
 }  // namespace
 
-// The window needs a QApplication (widgets) with the program's look, so this
-// program has its own main in place of VTL_BENCHMARK_MAIN.
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  benchmark::Initialize(&argc, argv);
-  QApplication app(argc, argv);
-  shell::ui::ApplyAppStyle(app);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+// The window needs a QApplication (widgets) with the program's look.
+VTL_WIDGET_BENCHMARK_MAIN()
