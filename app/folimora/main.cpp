@@ -9,8 +9,6 @@
 #include "jobs/job_runner.h"
 #include "jobs/job_workers.h"
 #include "jobs/photo_selection.h"
-#include "jobs/ui/pageflip_preview_window.h"
-#include "jobs/ui/preview_jobs.h"
 #include "platform/prompter.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
@@ -19,10 +17,15 @@
 #include "shell/startup_router.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/desktop_program.h"
+#include "shell/ui/quit_when_shown.h"
+#include "shell/ui/web_windows.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -70,9 +73,13 @@ int main(int argc, char** argv) {
 
   jobs::PhotoSelection selection;
   jobs::JobRunner runner(session, jobs::StandardJobWorkers(selection));
-  jobs::ui::PageflipPreviewWindow window(session);
-  jobs::ui::ConnectPreviewJobs(window, runner);
-  QObject::connect(&window, &QDialog::finished, &app, &QCoreApplication::quit);
-  window.show();
-  return app.exec();
+  shell::ui::WebWindows* windows = shell::ui::webWindows();
+  if (!windows) return 1;
+  QPointer<QDialog> shown;
+  // Measured and tested like the main window: said and ended once shown.
+  QTimer::singleShot(0, &app, [&shown] {
+    if (shown) shell::ui::QuitWhenShown(*shown);
+  });
+  windows->runPreview(session, runner, nullptr, shown);
+  return 0;
 }

@@ -1,7 +1,7 @@
 // Viewer: the e-album player. Copied into every e-album under the album's
 // name, it plays the "index.html" beside it; with --screensaver it is the
 // screensaver.
-#include "jobs/ui/player_window.h"
+#include "jobs/ui/web/player_window.h"
 #include "jobs/viewer_launch.h"
 #include "platform/prompter.h"
 #include "platform/ui/message_box_prompter.h"

@@ -3,6 +3,7 @@
 #include "platform/startup_command.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace vtl::shell {
 
@@ -21,13 +22,29 @@ void StartupRouter::download(const QString& rest) { note(platform::kDownloadRequ
 void StartupRouter::uploadFinished(const QString& file) { note(platform::kUploadDoneCode, file); }
 
 void StartupRouter::openAlbum(const QString& rest) {
-  if (onOpenAlbum) onOpenAlbum(rest);
-  else note(platform::kOpenAlbumRequestCode, rest);
+  if (onOpenAlbum) {
+    onOpenAlbum(rest);
+  } else {
+    note(platform::kOpenAlbumRequestCode, rest);
+    m_pendingAlbums << rest;
+  }
 }
 
 void StartupRouter::closeRequested() {
-  if (onClose) onClose();
-  else note(platform::kCloseRequestCode, QString());
+  if (onClose) {
+    onClose();
+  } else {
+    note(platform::kCloseRequestCode, QString());
+    m_closePending = true;
+  }
+}
+
+void StartupRouter::deliverPending() {
+  const QStringList albums = std::exchange(m_pendingAlbums, {});
+  if (onOpenAlbum) {
+    for (const QString& album : albums) onOpenAlbum(album);
+  }
+  if (std::exchange(m_closePending, false) && onClose) onClose();
 }
 
 }  // namespace vtl::shell

@@ -120,4 +120,19 @@ TEST(StartupRouter, UnhandledRequestsAreKept) {
   EXPECT_EQ(router.unhandled(), (QStringList{QStringLiteral("15 p=1"), QStringLiteral("18 ")}));
 }
 
+// A later start may ask while the splash still builds the window: its album
+// and its close wait for the handlers instead of being lost.
+TEST(StartupRouter, RequestsBeforeTheHandlersAreDeliveredOnce) {
+  shell::StartupRouter router;
+  platform::RouteInstanceRequest(platform::kOpenAlbumRequestCode, QStringLiteral("open//a.alb"), router);
+  platform::RouteInstanceRequest(platform::kCloseRequestCode, QString(), router);
+  platform::RouteInstanceRequest(platform::kOpenAlbumRequestCode, QStringLiteral("open//b.alb"), router);
+  QStringList happened;
+  router.onOpenAlbum = [&](const QString& file) { happened << file; };
+  router.onClose = [&] { happened << QStringLiteral("close"); };
+  router.deliverPending();
+  router.deliverPending();
+  EXPECT_EQ(happened, (QStringList{QStringLiteral("a.alb"), QStringLiteral("b.alb"), QStringLiteral("close")}));
+}
+
 }  // namespace

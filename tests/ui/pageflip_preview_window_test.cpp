@@ -3,7 +3,7 @@
 // ask what they must and hand the owner their requests, and a cancel or a
 // close in the middle of the write leaves things sound.
 #include "jobs/flash_preview.h"
-#include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/web/pageflip_preview_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "support/album_fixture.h"

@@ -1,7 +1,7 @@
 // The e-album player's window in this process: the book plays with its music
 // and no click, and the screensaver face ends its host on a key, on Esc and
 // on the quit title.
-#include "jobs/ui/player_window.h"
+#include "jobs/ui/web/player_window.h"
 #include "jobs/viewer_launch.h"
 #include "support/test_folder.h"
 #include "ui/player_fixture.h"

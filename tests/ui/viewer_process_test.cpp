@@ -3,6 +3,8 @@
 // how it is called, runs one instance and ends on the close request.
 #include "platform/single_instance.h"
 #include "platform/startup_command.h"
+#include "editor/album_save.h"
+#include "support/album_fixture.h"
 #include "support/test_folder.h"
 #include "ui/player_fixture.h"
 
@@ -146,6 +148,26 @@ TEST(FolimoraProgram, PreviewWithoutAnAlbumGetsTheUsageLine) {
   EXPECT_TRUE(run.err.contains(QStringLiteral("usage: folimora --preview ALBUM.alb"))) << run.err.toStdString();
 }
 
+// The web windows are a module the program loads when one first opens: the
+// preview shows from the real program, module and all.
+TEST(FolimoraProgram, PreviewLoadsTheWebWindowsAndShows) {
+  test::AlbumFixture album({.spreads = 2});
+  ASSERT_TRUE(album.ok());
+  ASSERT_TRUE(editor::SaveAlbumFile(album.session, album.session.albumFilePath()));
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("VTL_QUIT_WHEN_SHOWN"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("VTL_APP_FOLDER"), QStringLiteral(VTL_BUILT_APP_FOLDER));
+  QProcess preview;
+  preview.setProcessEnvironment(environment);
+  preview.start(QStringLiteral(VTL_FOLIMORA_PROGRAM),
+                {QStringLiteral("--preview"), album.session.albumFilePath()});
+  ASSERT_TRUE(preview.waitForFinished(40000)) << "the preview never showed";
+  EXPECT_EQ(preview.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(preview.exitCode(), 0) << preview.readAllStandardError().toStdString();
+  EXPECT_EQ(preview.readAllStandardOutput(), QByteArray("shown\n"));
+}
+
 // The first start runs the main window (with the product window over it); a
 // second plain start ends at once; the close request of a sibling program
 // ends the first one cleanly, its layout kept in the user's settings.
@@ -181,7 +203,11 @@ TEST(FolimoraProgram, RunsUntilTheCloseRequestAndASecondStartEndsAtOnce) {
   EXPECT_EQ(first.state(), QProcess::Running);
 
   ASSERT_TRUE(platform::sendInstanceRequest(socket, platform::kCloseRequestCode, QString()));
-  ASSERT_TRUE(first.waitForFinished(20000)) << "the close request did not end the program";
+  if (!first.waitForFinished(20000)) {
+    first.kill();
+    first.waitForFinished();
+    FAIL() << "the close request did not end the program: " << first.readAllStandardError().toStdString();
+  }
   EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
   const QSettings kept(home.path(QStringLiteral("config/Folimora/desktop.ini")), QSettings::IniFormat);

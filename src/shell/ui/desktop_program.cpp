@@ -82,7 +82,11 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   window.show();
   if (!QuitWhenShown(window)) {
     const platform::StartupRequest request = start.request;
-    QTimer::singleShot(0, &window, [&window, &router, request] { Dispatch(window, router, request); });
+    QTimer::singleShot(0, &window, [&window, &router, request] {
+      // What later starts asked while the splash was up, then the start's own.
+      router.deliverPending();
+      Dispatch(window, router, request);
+    });
   }
   const int code = QApplication::exec();
   router.onFront = nullptr;

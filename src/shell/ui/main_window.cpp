@@ -9,9 +9,7 @@
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
 #include "jobs/ui/job_window.h"
-#include "jobs/ui/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
-#include "jobs/ui/preview_jobs.h"
 #include "platform/app_folders.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
@@ -19,7 +17,7 @@
 #include "shell/album_workflow_save.h"
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
-#include "shell/ui/browser_window.h"
+#include "shell/ui/web_windows.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
 #include "shell/ui/start_page.h"
@@ -34,6 +32,8 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolBar>
+
+#include <utility>
 
 namespace vtl::shell::ui {
 namespace {
@@ -205,7 +205,7 @@ QAction* MainWindow::tool(Tool index) const { return m_toolbarActions.value(inde
 
 QDockWidget* MainWindow::dock(Panel panel) const { return panel == ViewPanel ? nullptr : m_docks.value(panel); }
 
-BrowserWindow* MainWindow::browserWindow() const { return m_browser; }
+QDialog* MainWindow::browserWindow() const { return m_browser; }
 
 bool MainWindow::isStartPageShown() const { return m_centre->currentWidget() == m_startPage; }
 
@@ -259,8 +259,11 @@ void MainWindow::saveThen(std::function<void(bool ok)> next) {
 }
 
 void MainWindow::newAlbum(int panel) {
-  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  if (m_facade.isBusy() || m_runner.isBusy() || m_exiting || m_exited) return;
   closeSideWindows();
+  // The first web window loads the web engine, which lets events in while it
+  // starts: a close request may have ended the program meanwhile.
+  if (!webWindows() || m_exiting || m_exited) return;
   const QString created =
       RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) { emit downloadRequested(rest); }});
   // Stopped on the way: the open album stays as it was.
@@ -306,13 +309,10 @@ void MainWindow::showPreview() {
   if (m_albumName.isEmpty() || m_facade.isBusy() || m_runner.isBusy()) return;
   // The preview reads the album on its own worker: nothing may change it
   // meanwhile, and the views are renewed after.
+  WebWindows* windows = webWindows();
+  if (!windows) return;
   m_facade.setBusy(true);
-  {
-    jobs::ui::PageflipPreviewWindow preview(m_sessionStore, this);
-    jobs::ui::ConnectPreviewJobs(preview, m_runner);
-    m_preview = &preview;
-    preview.exec();
-  }
+  windows->runPreview(m_sessionStore, m_runner, this, m_preview);
   m_facade.setBusy(false);
 }
 
@@ -344,11 +344,9 @@ void MainWindow::showInBrowser(const QUrl& url) {
     return;
   }
   if (m_browser) return;  // already open (a request came while it is)
-  BrowserWindow browser(m_settings, this);
-  m_browser = &browser;
-  connect(&browser, &BrowserWindow::downloadRequested, this, &MainWindow::downloadRequested);
-  browser.navigate(url);
-  browser.exec();
+  if (WebWindows* windows = webWindows())
+    windows->runBrowser(m_settings, url, this, [this](const QString& rest) { emit downloadRequested(rest); },
+                        m_browser);
 }
 
 void MainWindow::showHelpPage() {
@@ -363,7 +361,15 @@ void MainWindow::bringToFront() {
   activateWindow();
 }
 
-void MainWindow::requestQuietExit() { m_exitTimer.start(0); }
+void MainWindow::requestQuietExit() {
+  // Asked while the splash still builds the window: once it is shown, so
+  // that the program's end follows its start.
+  if (!isVisible()) {
+    m_exitWhenShown = true;
+    return;
+  }
+  m_exitTimer.start(0);
+}
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (m_exited) {
@@ -410,6 +416,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     restoreLayout();
   }
   QMainWindow::showEvent(event);
+  if (std::exchange(m_exitWhenShown, false)) m_exitTimer.start(0);
 }
 
 void MainWindow::restoreLayout() {

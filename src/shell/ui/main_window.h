@@ -43,7 +43,6 @@ class ToolPanelView;
 
 namespace vtl::shell::ui {
 
-class BrowserWindow;
 class StartPage;
 
 inline constexpr char kProgramTitle[] = "沐朗乐相册书";
@@ -99,7 +98,7 @@ class MainWindow : public QMainWindow {
   // Shows a service page in place of the embedded browser (tests).
   void setBrowserOpener(std::function<void(const QUrl&)> opener) { m_openBrowser = std::move(opener); }
   // The embedded browser while it is open.
-  BrowserWindow* browserWindow() const;
+  QDialog* browserWindow() const;
 
  public slots:
   // Toolbar 0: the product window, the name, the photos; then the new album
@@ -127,7 +126,8 @@ class MainWindow : public QMainWindow {
   // The front, for a later start's request.
   void bringToFront();
   // The close request of a sibling program: exits without asking and without
-  // starting the sibling program, from the event loop.
+  // starting the sibling program, from the event loop (once the window is
+  // shown, when it is not yet).
   void requestQuietExit();
 
  signals:
@@ -182,11 +182,12 @@ class MainWindow : public QMainWindow {
   bool m_quietExit = false;
   bool m_exiting = false;
   bool m_exited = false;
+  bool m_exitWhenShown = false;
   bool m_layoutRestored = false;
   QTimer m_exitTimer;
   std::function<void()> m_order;
   std::function<void(const QUrl&)> m_openBrowser;
-  QPointer<BrowserWindow> m_browser;
+  QPointer<QDialog> m_browser;
   QPointer<QDialog> m_preview;
 };
 

@@ -9,26 +9,28 @@
 #include "shell/product_catalogue.h"
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
-#include "shell/ui/product_window.h"
+#include "shell/ui/web_windows.h"
 
 #include <QFileInfo>
 
 namespace vtl::shell::ui {
 
 QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
-  ProductWindow products(road.panel < 0 ? kServicePanel : road.panel, parent,
-                         road.settings ? *road.settings : ProgramSettings());
-  if (road.download) QObject::connect(&products, &ProductWindow::downloadRequested, road.download);
+  WebWindows* windows = webWindows();
+  if (!windows) return {};
+  const std::unique_ptr<ProductChooser> products = windows->newProductWindow(
+      road.panel < 0 ? kServicePanel : road.panel, parent, road.settings ? *road.settings : ProgramSettings(),
+      road.download);
   // Cancelling the name brings the products back, as the name dialog opens
   // over them.
-  while (products.exec() == QDialog::Accepted) {
-    AlbumNameDialog naming(products.chosenProduct(), parent);
+  while (products->choose()) {
+    AlbumNameDialog naming(products->chosenProduct(), parent);
     if (naming.exec() != QDialog::Accepted) continue;
     const std::unique_ptr<NewAlbumFolder> place = naming.takeAlbumFolder();
     if (!place) continue;
 
     editor::AlbumSession fresh;
-    if (!SetUpNewAlbum(fresh, products.chosenProduct(), naming.name(), naming.folder(),
+    if (!SetUpNewAlbum(fresh, products->chosenProduct(), naming.name(), naming.folder(),
                        naming.pages()))
       return {};
     fresh.albumFolder = place->buildFolder();

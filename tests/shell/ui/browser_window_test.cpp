@@ -2,12 +2,12 @@
 // loopback port: history and its buttons, home, the busy animation through a
 // page that answers only when released, the cart's POST body, "vtl://" links,
 // a host that cannot be reached, and closing.
-#include "shell/ui/browser_window.h"
+#include "shell/ui/web/browser_window.h"
 
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
 #include "shell/ui/busy_indicator.h"
-#include "shell/ui/service_view.h"
+#include "shell/ui/web/service_view.h"
 #include "support/test_folder.h"
 #include "support/test_http_server.h"
 #include "web_click.h"

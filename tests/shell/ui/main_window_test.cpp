@@ -16,7 +16,7 @@
 #include "album/album_info_xml.h"
 #include "editor/album_open.h"
 #include "jobs/ui/job_window.h"
-#include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/web/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_create.h"
@@ -25,7 +25,7 @@
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
 #include "shell/ui/start_page.h"
-#include "shell/ui/product_window.h"
+#include "shell/ui/web/product_window.h"
 #include "support/album_fixture.h"
 #include "support/app_folder_test.h"
 #include "support/recording_desktop.h"
@@ -398,6 +398,19 @@ TEST_F(MainWindowTest, QuietExitAsksNothingAndStartsNoSibling) {
   ASSERT_TRUE(secondExited.count() == 1 || secondExited.wait(5000));
   ASSERT_EQ(desktop.requests.size(), 1);
   EXPECT_EQ(desktop.requests.first(), (QStringList{"start", app.path("Vantorel")}));
+}
+
+// A close request while the splash still builds the window ends the program
+// once the window is shown, never before (its end would otherwise be lost).
+TEST_F(MainWindowTest, QuietExitBeforeTheWindowIsShownWaitsForIt) {
+  MainWindow window(*settings);
+  QSignalSpy exited(&window, &MainWindow::exited);
+  window.requestQuietExit();
+  QTest::qWait(50);
+  EXPECT_EQ(exited.count(), 0);
+  window.show();
+  ASSERT_TRUE(exited.wait(5000));
+  EXPECT_TRUE(prompter.shown().empty());
 }
 
 TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {

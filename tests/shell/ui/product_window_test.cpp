@@ -3,7 +3,7 @@
 // written on a worker and played, next hands the product back, an installed
 // package brings its panel up, a failed deletion keeps the entry, and the
 // sample page comes from the service host (a stand-in server of the test's).
-#include "shell/ui/product_window.h"
+#include "shell/ui/web/product_window.h"
 
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
@@ -16,7 +16,7 @@
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
 #include "shell/ui/busy_indicator.h"
-#include "shell/ui/service_view.h"
+#include "shell/ui/web/service_view.h"
 #include "support/album_fixture.h"
 #include "support/app_folder_test.h"
 #include "support/test_http_server.h"

@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "platform/web_engine_process.h"
 #include "shell/ui/app_style.h"
+#include "shell/ui/web/standard_web_windows.h"
 
 #include <QApplication>
 #include <QThread>
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   vtl::platform::PrepareWebEngineProcess();
   QApplication app(argc, argv);
   vtl::shell::ui::ApplyAppStyle(app);
+  // The web windows are linked in, not loaded as the program loads them.
+  vtl::shell::ui::UseLinkedWebWindows();
   vtl::platform::setUserInterfaceThread(QThread::currentThreadId());
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

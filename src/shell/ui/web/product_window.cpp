@@ -1,12 +1,12 @@
-#include "shell/ui/product_window.h"
+#include "shell/ui/web/product_window.h"
 
 #include "shell/ui/app_style.h"
 #include "shell/ui/busy_indicator.h"
-#include "shell/ui/service_view.h"
+#include "shell/ui/web/service_view.h"
 
 #include "jobs/flash_preview.h"
 #include "jobs/shared_job_progress.h"
-#include "jobs/ui/player_view.h"
+#include "jobs/ui/web/player_view.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_create.h"
 #include "shell/service_pages.h"

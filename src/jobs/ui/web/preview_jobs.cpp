@@ -1,9 +1,9 @@
-#include "jobs/ui/preview_jobs.h"
+#include "jobs/ui/web/preview_jobs.h"
 
 #include "jobs/job_commands.h"
 #include "jobs/job_runner.h"
 #include "jobs/ui/job_window.h"
-#include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/web/pageflip_preview_window.h"
 
 namespace vtl::jobs::ui {
 

@@ -1,7 +1,7 @@
-#include "shell/ui/service_view.h"
+#include "shell/ui/web/service_view.h"
 
 #include "shell/service_pages.h"
-#include "shell/ui/service_page.h"
+#include "shell/ui/web/service_page.h"
 
 #include <QLabel>
 #include <QWebEngineHistory>

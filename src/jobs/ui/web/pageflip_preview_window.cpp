@@ -1,11 +1,11 @@
-#include "jobs/ui/pageflip_preview_window.h"
+#include "jobs/ui/web/pageflip_preview_window.h"
 
 #include "editor/album_session.h"
 #include "jobs/ealbum_result.h"
 #include "jobs/flash_preview.h"
 #include "jobs/music_selection.h"
 #include "jobs/shared_job_progress.h"
-#include "jobs/ui/player_view.h"
+#include "jobs/ui/web/player_view.h"
 #include "shell/ui/app_style.h"
 #include "platform/prompter.h"
 

@@ -1,6 +1,6 @@
-#include "jobs/ui/player_window.h"
+#include "jobs/ui/web/player_window.h"
 
-#include "jobs/ui/player_view.h"
+#include "jobs/ui/web/player_view.h"
 #include "jobs/viewer_launch.h"
 
 #include <QShortcut>

@@ -1,4 +1,4 @@
-#include "shell/ui/service_page.h"
+#include "shell/ui/web/service_page.h"
 
 #include "shell/service_pages.h"
 

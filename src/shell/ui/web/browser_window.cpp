@@ -1,9 +1,9 @@
-#include "shell/ui/browser_window.h"
+#include "shell/ui/web/browser_window.h"
 
 #include "shell/service_pages.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/busy_indicator.h"
-#include "shell/ui/service_view.h"
+#include "shell/ui/web/service_view.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

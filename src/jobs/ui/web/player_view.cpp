@@ -1,4 +1,4 @@
-#include "jobs/ui/player_view.h"
+#include "jobs/ui/web/player_view.h"
 
 #include <QUrl>
 #include <QWebEngineSettings>

@@ -1,0 +1,48 @@
+#include "shell/ui/web_windows.h"
+
+#include "platform/prompter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+
+#include <cstdio>
+
+namespace vtl::shell::ui {
+namespace {
+
+// The module's one entry: extern "C" WebWindows* folimora_web_windows().
+constexpr char kEntryName[] = "folimora_web_windows";
+constexpr char kIncompleteInstallText[] = "您的软件安装不完全，请重新安装沐朗乐相册书软件";
+
+WebWindows* g_handedOver = nullptr;
+
+WebWindows* loadModule() {
+  static WebWindows* loaded = nullptr;
+  static bool tried = false;
+  if (tried) return loaded;
+  tried = true;
+  QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(WebWindowsModuleName()));
+  using Entry = WebWindows* (*)();
+  if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryName))) {
+    loaded = entry();
+  } else {
+    std::fprintf(stderr, "folimora: %s\n", qPrintable(module.errorString()));
+  }
+  return loaded;
+}
+
+}  // namespace
+
+QString WebWindowsModuleName() { return QStringLiteral("libfolimora_web.so"); }
+
+WebWindows* webWindows() {
+  if (g_handedOver) return g_handedOver;
+  if (WebWindows* windows = loadModule()) return windows;
+  platform::prompter().info(QString::fromUtf8(kIncompleteInstallText), QString());
+  return nullptr;
+}
+
+void UseWebWindows(WebWindows* windows) { g_handedOver = windows; }
+
+}  // namespace vtl::shell::ui

@@ -1,0 +1,75 @@
+#pragma once
+// The windows that show web pages: the page-flip preview, the service's pages
+// in the program's own browser, and the product window with its sample page
+// and its book. They live in a module of their own (WebWindowsModuleName(),
+// beside the program) that is loaded the first time one of them opens: the
+// web engine's libraries would otherwise add more than half again to every
+// start and to its memory, and many sessions never show a web page.
+// Programs and tests that link the windows directly hand them over with
+// UseWebWindows.
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QUrl;
+class QWidget;
+
+namespace vtl::album {
+struct AlbumRecord;
+}
+namespace vtl::editor {
+struct AlbumSession;
+}
+namespace vtl::jobs {
+class JobRunner;
+}
+namespace vtl::shell {
+class ProgramSettings;
+}
+
+namespace vtl::shell::ui {
+
+using DownloadHandler = std::function<void(const QString& rest)>;
+
+// The product window as the new-album road sees it: shown again after each
+// name dialog that was cancelled.
+class ProductChooser {
+ public:
+  virtual ~ProductChooser() = default;
+  // Modal; true when a product was chosen.
+  virtual bool choose() = 0;
+  virtual const album::AlbumRecord& chosenProduct() const = 0;
+};
+
+class WebWindows {
+ public:
+  virtual ~WebWindows() = default;
+  // The modal page-flip preview of the session's album, with its e-album,
+  // screensaver and PDF run through `runner`. `shown` holds the window while
+  // it is open.
+  virtual void runPreview(const editor::AlbumSession& session, jobs::JobRunner& runner, QWidget* parent,
+                          QPointer<QDialog>& shown) = 0;
+  // The program's own browser on `url`, modal. A "vtl://" link goes to
+  // `download`.
+  virtual void runBrowser(const ProgramSettings& settings, const QUrl& url, QWidget* parent,
+                          const DownloadHandler& download, QPointer<QDialog>& shown) = 0;
+  virtual std::unique_ptr<ProductChooser> newProductWindow(int panel, QWidget* parent,
+                                                           const ProgramSettings& settings,
+                                                           const DownloadHandler& download) = 0;
+};
+
+// The file name of the module, looked for in the program's folder.
+QString WebWindowsModuleName();
+
+// The web windows: those handed over, else the module's, loaded on the first
+// call. Null when the module cannot be loaded; the user has then been told.
+WebWindows* webWindows();
+
+// Hands over windows linked into the program (tests, the tools); null goes
+// back to the module.
+void UseWebWindows(WebWindows* windows);
+
+}  // namespace vtl::shell::ui
