@@ -1,11 +1,16 @@
 #include "shell/ui/drop_shadow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QWidget>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vtl::shell::ui {
 
@@ -38,6 +43,29 @@ class ShadowStripWidget : public QWidget {
   QImage m_picture;
   double m_opacity;
 };
+
+// Whether windows with an alpha channel are blended over what lies beneath.
+// On X11 that takes a compositing manager; without one the strips would be
+// black bars, so a top-level pop-up then goes without a shadow.
+bool SeeThroughWindows() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return false;
+  static const char kName[] = "_NET_WM_CM_S0";
+  xcb_intern_atom_reply_t* atom =
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr);
+  if (!atom) return false;
+  const bool composited = atom->atom != XCB_ATOM_NONE && [&] {
+    xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+        connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+    const bool owned = owner && owner->owner != XCB_NONE;
+    free(owner);
+    return owned;
+  }();
+  free(atom);
+  return composited;
+}
 
 }  // namespace
 
@@ -111,7 +139,7 @@ void DropShadow::follow() {
 }
 
 void DropShadow::place() {
-  if (!m_popup->isVisible()) {
+  if (!m_popup->isVisible() || (m_topLevel && !SeeThroughWindows())) {
     for (const QPointer<QWidget>& strip : m_strips) {
       if (strip) strip->hide();
     }
