@@ -47,8 +47,8 @@ ColourPickDialog::ColourPickDialog(const QString& requestKey, QRgb current, QWid
     box->setMaxLength(3);
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 18);
-    // Letters never reach the box; the digits go through the box rule.
-    box->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // Letters never reach the box (eventFilter); what does goes through
+    // the box rule.
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, i] { boxEdited(i); });
     auto* caption = new QLabel(QString::fromUtf8(kCaptions[i]), this);

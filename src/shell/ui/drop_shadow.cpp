@@ -47,7 +47,7 @@ class ShadowStripWidget : public QWidget {
 // Whether windows with an alpha channel are blended over what lies beneath.
 // On X11 that takes a compositing manager; without one the strips would be
 // black bars, so a top-level pop-up then goes without a shadow.
-bool SeeThroughWindows() {
+bool seeThroughWindows() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
@@ -139,7 +139,7 @@ void DropShadow::follow() {
 }
 
 void DropShadow::place() {
-  if (!m_popup->isVisible() || (m_topLevel && !SeeThroughWindows())) {
+  if (!m_popup->isVisible() || (m_topLevel && !seeThroughWindows())) {
     for (const QPointer<QWidget>& strip : m_strips) {
       if (strip) strip->hide();
     }
