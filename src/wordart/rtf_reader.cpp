@@ -271,8 +271,15 @@ class RtfParser {
     m_runBytes.clear();
   }
 
+  static bool isNoText(QChar c) {
+    const char16_t u = c.unicode();
+    return (u < 0x20 && u != '\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC;
+  }
+
   void flushRun() {
     decodeRunBytes();
+    // Control characters and the document's own marks are no text.
+    m_runText.removeIf(isNoText);
     if (m_runText.isEmpty()) return;
     m_cursor.insertText(m_runText, charFormat(m_runState));
     m_runText.clear();
