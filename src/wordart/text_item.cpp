@@ -54,11 +54,6 @@ QByteArray richTextOfRecordText(const QString& text) { return platform::toCodePa
 
 bool hasText(const TextItemSettings& s) { return !s.plainText().trimmed().isEmpty(); }
 
-// The word-art alignment of a settings alignment: fit is its own flag.
-int wordArtAlignment(int alignment) {
-  return alignment == kTextAlignFit ? kAlignFit : alignment;
-}
-
 void setUpWordArt(cWordArt& art, const TextItemSettings& s, double fontSize, double outlineWidth) {
   art.SetFont(WAFont{s.fontFamily, float(fontSize), s.bold, s.italic});
   QString caption = s.plainText();
@@ -66,7 +61,7 @@ void setUpWordArt(cWordArt& art, const TextItemSettings& s, double fontSize, dou
   art.SetCaption(caption);
   art.SetLineSpacing(platform::roundHalfEven(fontSize / 2));
   art.SetCharacterSpacing(1);
-  art.SetAlignment(wordArtAlignment(s.alignment));
+  art.SetAlignment(WordArtAlignment(s.alignment));
   // "Fill" under "Emboss": the pen outlines the filled text.
   art.Brush(QStringLiteral("Fill"))->SetSolidFillAttributes(s.textColour, 100);
   const WABrushPtr emboss = art.Brush(QStringLiteral("Emboss"));
@@ -160,6 +155,8 @@ RenderedTextItem renderWordArt(const TextItemSettings& s, double scale) {
 
 }  // namespace
 
+int WordArtAlignment(int alignment) { return alignment == kTextAlignFit ? kAlignFit : alignment; }
+
 QString TextItemSettings::plainText() const { return RtfPlainText(rtf); }
 
 TextItemSettings ClampedSettings(TextItemSettings s) {
@@ -250,7 +247,11 @@ QByteArray PlainTextRtf(const QString& text, const TextItemSettings& settings) {
 RenderedTextItem RenderTextItem(const TextItemSettings& settings, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return failed(QStringLiteral("no scale to draw at"));
   const TextItemSettings s = ClampedSettings(settings);
-  if (!hasText(s)) return RenderedTextItem{};
+  const QString text = s.plainText();
+  if (text.trimmed().isEmpty()) return RenderedTextItem{};
+  if (text.size() > (s.wordArt ? kMaxWordArtCharacters : kMaxPlainTextCharacters)) {
+    return failed(QStringLiteral("too much text"));
+  }
   return s.wordArt ? renderWordArt(s, scale) : renderPlainText(s, scale);
 }
 

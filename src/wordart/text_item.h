@@ -16,6 +16,10 @@ inline constexpr int kTextAlignRight = 1;
 inline constexpr int kTextAlignCentre = 2;
 inline constexpr int kTextAlignFit = 3;
 
+// The word-art engine's alignment for a settings alignment: the same value,
+// but fit (3) is the engine's fit flag (4).
+int WordArtAlignment(int alignment);
+
 // The record value that keeps the word-art style (0..7). It is not among
 // the values the text editor names; "V34" is an integer nothing else uses,
 // and every stored value survives a load and a save.
@@ -59,6 +63,11 @@ inline constexpr int kMinTextFontSize = 1;
 inline constexpr int kMaxTextFontSize = 500;
 inline constexpr int kMaxOutlineWidth = 100;
 inline constexpr int kMaxShadowWidth = 100;
+// Longest texts rendered: word art is a title, and laying it out between
+// guides takes time that grows faster than its length; plain text fills a
+// page long before this. Longer texts are refused as too much text.
+inline constexpr int kMaxWordArtCharacters = 200;
+inline constexpr int kMaxPlainTextCharacters = 5000;
 // Settings brought within the limits above (style 0..7, alignment 0..3,
 // opacity 0..255, colours 24 bits).
 TextItemSettings ClampedSettings(TextItemSettings settings);
