@@ -40,19 +40,17 @@ bool PlaceTextPicture(AlbumSession& s, int frame, const QImage& picture, double 
   const QSize size(std::max(1, platform::roundHalfEven(picture.width() / scale)),
                    std::max(1, platform::roundHalfEven(picture.height() / scale)));
   const QRect box = s.canvas.isLayer(BoxLayer(frame)) ? s.canvas.layerRect(BoxLayer(frame)) : QRect();
+  const QRect area = box.isEmpty() ? QRect(0, 0, s.canvas.width(), s.canvas.height()) : box;
   if (rect.width() <= 0 || rect.height() <= 0) {
-    const QRect area = box.isEmpty() ? QRect(0, 0, s.canvas.width(), s.canvas.height()) : box;
     rect = QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size);
   } else {
     rect.setSize(size);
-    if (!box.isEmpty()) {
-      // Grown past the box: back inside it, the left and top edges first.
-      if (rect.right() > box.right()) rect.moveRight(box.right());
-      if (rect.bottom() > box.bottom()) rect.moveBottom(box.bottom());
-      if (rect.left() < box.left()) rect.moveLeft(box.left());
-      if (rect.top() < box.top()) rect.moveTop(box.top());
-    }
   }
+  // Back inside the box where it runs over; the left and top edges win.
+  if (rect.right() > area.right()) rect.moveRight(area.right());
+  if (rect.bottom() > area.bottom()) rect.moveBottom(area.bottom());
+  if (rect.left() < area.left()) rect.moveLeft(area.left());
+  if (rect.top() < area.top()) rect.moveTop(area.top());
   s.canvas.setLayerPicture(layer, picture);
   s.canvas.setLayerRect(layer, rect);
   s.canvas.setLayerTransparency(layer, opacity);

@@ -22,9 +22,9 @@ bool IsEmptyTextItem(const AlbumSession& s, int frame);
 // Puts `picture`, drawn at `scale` picture pixels per canvas pixel, into the
 // text item's content layer: the layer takes the picture's size divided by
 // the scale and its transparency from `opacity`. A layer that had no size
-// yet is centred on its frame box (the page); otherwise its top-left corner
-// stays, moved back inside the box when the new size runs over it. A null
-// picture empties the layer (its place stays). False for a frame that is not
+// yet is centred on its frame box (the page), otherwise its top-left corner
+// stays; either is moved back inside the box where it runs over (the left
+// and top edges first). A null picture empties the layer (its place stays). False for a frame that is not
 // a text item or a scale that is not positive.
 bool PlaceTextPicture(AlbumSession& s, int frame, const QImage& picture, double scale, int opacity);
 
