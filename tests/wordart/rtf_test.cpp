@@ -172,6 +172,8 @@ TEST_F(RtfTest, DamagedInputGivesPlainTextAndNeverFails) {
   const std::vector<Case> cases = {
       {"not rich text", "plain words", QStringLiteral("plain words")},
       {"not rich text, code page", "\xd6\xd0\xce\xc4", QStringLiteral("中文")},
+      {"not rich text, control characters and line ends",
+       QByteArray("{\\uc\\rtf1 a") + '\x13' + "b\r\nc\rd", QStringLiteral("{\\uc\\rtf1 ab\nc\nd")},
       {"empty", "", QString()},
       {"only the opening", "{\\rtf", QString()},
       {"unclosed group", "{\\rtf1 abc{\\b def", QStringLiteral("abcdef")},
@@ -190,6 +192,10 @@ TEST_F(RtfTest, DamagedInputGivesPlainTextAndNeverFails) {
     QTextDocument d;
     ReadRtf(c.input, d);
     EXPECT_EQ(RtfPlainText(c.input), c.text) << c.name;
+    // What was read is written so that it reads back the same.
+    QTextDocument again;
+    ReadRtf(WriteRtf(d), again);
+    EXPECT_EQ(again.toPlainText(), d.toPlainText()) << c.name;
   }
 }
 
