@@ -95,11 +95,14 @@ struct RenderedTextItem {
 
 // The item's picture with font size, outline width and shadow width times
 // `scale` (page pixels per canvas pixel for the page, the view's scale for a
-// preview): laid out in a box of the text's size plus 3 x and 2 x the font
-// size, the mask (white fill and pen) as its alpha, a soft shadow (a blur of
-// the mask in the shadow colour, moved by the shadow width) beneath, on a
-// canvas enlarged by half the font size. The opacity is the layer's: it is
-// not in the picture. Plain text comes from RTFImage at `scale`.
+// preview). Word art is laid out in a box of the text's size plus 3 x and
+// 2 x the font size; the mask of its fill and pen is the picture's alpha; a
+// soft shadow (a blur of the mask in the shadow colour, moved down and right
+// by the shadow width) lies beneath; the canvas is enlarged by half the font
+// size (by twice the shadow width when that is more, so the shadow is never
+// cut). The opacity is the layer's: it is not in the picture. Plain text
+// comes from RTFImage at `scale`. A text longer than the limits above, or a
+// picture larger than a layer may hold, is an error.
 RenderedTextItem RenderTextItem(const TextItemSettings& settings, double scale);
 
 }  // namespace vtl::wordart
