@@ -29,14 +29,18 @@ bool IsEmptyTextItem(const AlbumSession& s, int frame);
 bool PlaceTextPicture(AlbumSession& s, int frame, const QImage& picture, double scale, int opacity);
 
 // The item rendered at `viewScale` and placed; the record is not touched.
-// False with `error` set (and the item unchanged) when it cannot be rendered.
+// False, with the item unchanged and `failure` (may be null) telling why,
+// when it cannot be rendered or is no text item.
 bool PreviewTextItem(AlbumSession& s, int frame, const wordart::TextItemSettings& settings,
-                     double viewScale, QString* error = nullptr);
+                     double viewScale, wordart::RenderedTextItem* failure = nullptr);
 // The item rendered at page resolution (DisplayScale) and placed, its
-// settings written to its record. False with `error` set (and the item
-// unchanged) when it cannot be rendered.
+// settings written to its record. False as PreviewTextItem.
 bool CommitTextItem(AlbumSession& s, int frame, const wordart::TextItemSettings& settings,
-                    QString* error = nullptr);
+                    wordart::RenderedTextItem* failure = nullptr);
+
+// What the user is told of a failure: the word art's status message under
+// "Error" when it has one, else TextRenderFailureMessage() under "错误".
+void ShowTextFailure(const wordart::RenderedTextItem& failure);
 
 // Removes text item n (its three layers); no frame is selected after, and
 // the guides follow. False for anything but a text item.

@@ -72,6 +72,7 @@ void setUpWordArt(cWordArt& art, const TextItemSettings& s, const QString& text,
 }
 
 RenderedTextItem failed(const QString& why) { return RenderedTextItem{QImage(), why}; }
+RenderedTextItem failedWithStatus(int status) { return RenderedTextItem{QImage(), StatusMessage(status), status}; }
 
 RenderedTextItem renderPlainText(const TextItemSettings& s, double scale) {
   RTFImage renderer;
@@ -88,7 +89,7 @@ RenderedTextItem renderWordArt(const TextItemSettings& s, const QString& text, d
   cWordArt art;
   setUpWordArt(art, s, text, fontSize, outlineWidth);
   const auto box = BuildStyleBox(art, s.style);
-  if (!box) return failed(StatusMessage(kLayoutNoOutlines));
+  if (!box) return failedWithStatus(kLayoutNoOutlines);
   const int half = platform::roundHalfEven(fontSize / 2);
   const int shadow = platform::roundHalfEven(s.shadowWidth * scale);
   // Room for the shadow moved by its width and blurred by as much.
@@ -106,7 +107,7 @@ RenderedTextItem renderWordArt(const TextItemSettings& s, const QString& text, d
   {
     QPainter painter(&painted);
     const int status = art.Render(&painter, 0, 0);
-    if (status != kRenderDone) return failed(StatusMessage(status));
+    if (status != kRenderDone) return failedWithStatus(status);
   }
   QImage out(canvasSize, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);

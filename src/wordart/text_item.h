@@ -90,6 +90,9 @@ struct RenderedTextItem {
   QImage picture;
   // Not empty when the text could not be rendered.
   QString error;
+  // The word art's own status code when its layout or paint failed (its
+  // message is StatusMessage(status)); 0 for every other failure.
+  int status = 0;
   bool ok() const { return error.isEmpty(); }
 };
 

@@ -16,6 +16,8 @@
 #include "support/golden_picture.h"
 #include "support/gui_application.h"
 #include "wordart/text_item.h"
+#include "wordart/text_layout.h"
+#include "wordart/wordart_messages.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -183,6 +185,16 @@ TEST_F(TextItemFacadeTest, AFailureKeepsTheOldPictureAndTellsTheUser) {
     EXPECT_EQ(shown.text, TextRenderFailureMessage());
     EXPECT_EQ(shown.title, QStringLiteral("错误"));
   }
+}
+
+TEST_F(TextItemFacadeTest, AWordArtStatusIsToldWithItsOwnMessage) {
+  const int frame = facade.addTextItem();
+  // A zero-width space: text, but nothing the font can outline.
+  EXPECT_FALSE(facade.commitTextItem(frame, titleText(QString(QChar(0x200B)))));
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].text, wordart::StatusMessage(wordart::kLayoutNoOutlines));
+  EXPECT_EQ(prompter.shown()[0].title, QStringLiteral("Error"));
+  EXPECT_TRUE(IsEmptyTextItem(album.session, frame));
 }
 
 TEST_F(TextItemFacadeTest, OnlyTextItemsAreRendered) {
