@@ -7,6 +7,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace vtl::photoedit::detail {
@@ -42,40 +43,63 @@ cv::Mat boxMean(const cv::Mat& m, int r) {
 bool Beautify(EffectJob& job) {
   const float strength = static_cast<float>(job.fraction(kSliderBeautify));
   const int r = std::max(1, static_cast<int>(std::lround(job.pixels(kRadius))));
+  // The filter's coefficients vary smoothly, so they are found on a copy
+  // reduced by up to a third of the radius and enlarged again: the cost no
+  // longer grows with the radius, and the edges still come from the full guide.
+  const int factor = std::max(1, r / 3);
+  const int smallRadius = std::max(1, static_cast<int>(std::lround(double(r) / factor)));
+  const int halo = 2 * r + factor;
   return job.bands.run(
       [&](int first, int end) {
-        const HaloRows band = WithHalo(job.source, first, end, 2 * r);
+        const HaloRows band = WithHalo(job.source, first, end, halo);
         cv::Mat pixels;
         band.rows.convertTo(pixels, CV_32FC4);
+        cv::Mat reduced = pixels;
+        if (factor > 1) {
+          const cv::Size size((pixels.cols + factor - 1) / factor, (pixels.rows + factor - 1) / factor);
+          cv::resize(pixels, reduced, size, 0, 0, cv::INTER_AREA);
+        }
         std::vector<cv::Mat> planes;
-        cv::split(pixels, planes);
+        cv::split(reduced, planes);
         const cv::Mat guide = planes[2] * 0.299f + planes[1] * 0.587f + planes[0] * 0.114f;
-        const cv::Mat meanGuide = boxMean(guide, r);
-        const cv::Mat varGuide = boxMean(guide.mul(guide), r) - meanGuide.mul(meanGuide);
+        const cv::Mat meanGuide = boxMean(guide, smallRadius);
+        const cv::Mat varGuide = boxMean(guide.mul(guide), smallRadius) - meanGuide.mul(meanGuide);
         const cv::Mat denominator = varGuide + kEdgeVariance;
-        cv::Mat smooth[3];
+        // Per channel: smooth = a * guide + b, with a and b averaged.
+        cv::Mat a[3], b[3];
         for (int c = 0; c < 3; ++c) {
-          const cv::Mat meanP = boxMean(planes[c], r);
-          const cv::Mat cov = boxMean(guide.mul(planes[c]), r) - meanGuide.mul(meanP);
-          const cv::Mat a = cov / denominator;
-          const cv::Mat b = meanP - a.mul(meanGuide);
-          smooth[c] = boxMean(a, r).mul(guide) + boxMean(b, r);
+          const cv::Mat meanP = boxMean(planes[c], smallRadius);
+          const cv::Mat cov = boxMean(guide.mul(planes[c]), smallRadius) - meanGuide.mul(meanP);
+          const cv::Mat slope = cov / denominator;
+          a[c] = boxMean(slope, smallRadius);
+          b[c] = boxMean(meanP - slope.mul(meanGuide), smallRadius);
+          if (factor > 1) {
+            cv::resize(a[c], a[c], pixels.size(), 0, 0, cv::INTER_LINEAR);
+            cv::resize(b[c], b[c], pixels.size(), 0, 0, cv::INTER_LINEAR);
+          }
         }
         for (int y = first; y < end; ++y) {
           const int by = y - first + band.top;
           const std::uint8_t* s = job.source.ptr<std::uint8_t>(y);
           std::uint8_t* t = job.target.ptr<std::uint8_t>(y);
-          const float* sm[3] = {smooth[0].ptr<float>(by), smooth[1].ptr<float>(by), smooth[2].ptr<float>(by)};
+          const float* ar[3] = {a[0].ptr<float>(by), a[1].ptr<float>(by), a[2].ptr<float>(by)};
+          const float* br[3] = {b[0].ptr<float>(by), b[1].ptr<float>(by), b[2].ptr<float>(by)};
           for (int x = 0; x < job.width(); ++x, s += 4, t += 4) {
             const float weight = strength * skinLikeness(s[2], s[1], s[0]);
+            if (weight <= 0.0f) {
+              std::memcpy(t, s, 4);
+              continue;
+            }
+            const float guide = 0.299f * s[2] + 0.587f * s[1] + 0.114f * s[0];
             for (int c = 0; c < 3; ++c) {
-              t[c] = Clamp8(s[c] + (sm[c][x] + kSkinLift - s[c]) * weight);
+              const float smooth = ar[c][x] * guide + br[c][x];
+              t[c] = Clamp8(s[c] + (smooth + kSkinLift - s[c]) * weight);
             }
             t[3] = s[3];
           }
         }
       },
-      2 * r);
+      halo);
 }
 
 }  // namespace vtl::photoedit::detail
