@@ -21,6 +21,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -33,6 +35,16 @@ using vtl::photoedit::EffectOutcome;
 using vtl::photoedit::EffectTool;
 
 constexpr QSize kPhotoSize(6000, 4000);
+
+// Processor time used so far by this process (all threads) or by its
+// finished children, in milliseconds: on a shared machine the wall time
+// follows the load, the processor time much less.
+double cpuMilliseconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
 constexpr double kApplyZoom = 1.0 / 6;
 constexpr int kPreviewWidth = 1000;
 
@@ -99,26 +111,33 @@ QString photoPpm() {
 void Apply(benchmark::State& state, EffectTool tool) {
   if (photo().isNull()) return state.SkipWithError("no photo");
   const auto settings = benchSettings();
+  double cpu = 0;
   for (auto _ : state) {
+    const double before = cpuMilliseconds(RUSAGE_SELF);
     QImage picture = photo();  // shared; the tool writes a new picture
     if (ApplyEffect(picture, tool, settings, kApplyZoom) != EffectOutcome::Done) {
       return state.SkipWithError("stopped");
     }
     benchmark::DoNotOptimize(picture.constBits());
+    cpu += cpuMilliseconds(RUSAGE_SELF) - before;
   }
-  state.counters["megapixels"] = photo().width() * double(photo().height()) / 1e6;
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void Peer(benchmark::State& state, const QString& program, const QStringList& effect) {
   const QString in = photoPpm();
+  double cpu = 0;
   for (auto _ : state) {
+    const double before = cpuMilliseconds(RUSAGE_CHILDREN);
     QProcess process;
     process.start(program, QStringList{in} + effect + QStringList{QStringLiteral("null:")});
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
       return state.SkipWithError("convert failed");
     }
+    cpu += cpuMilliseconds(RUSAGE_CHILDREN) - before;
   }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void Preview(benchmark::State& state, EffectTool tool) {

@@ -15,9 +15,9 @@ class EffectBands {
   EffectBands(int width, int height, const EffectProgress& progress);
 
   // Runs body(firstRow, endRow) over bands covering every row, as the part
-  // from..to (percent) of the whole run. `halo`: rows each band reads above
-  // and below its own; bands are made at least that high so that reading
-  // them costs at most three times the band. False once stopped.
+  // from..to (percent) of the whole run. `halo`: rows each band works on
+  // above and below its own; bands are made at least that high so that this
+  // costs at most three times the band. False once stopped.
   bool run(const std::function<void(int firstRow, int endRow)>& body, int halo = 0, int from = 0,
            int to = 100);
 

@@ -11,5 +11,8 @@ namespace vtl::photoedit::detail {
 cv::Mat BlurBand(const cv::Mat& source, int first, int end, double sigma);
 // Rows a blur of `sigma` reads above and below a band.
 int BlurHalo(double sigma);
+// Of those, the rows read at full cost (a wide blur reads its halo only to
+// reduce it): what EffectBands::run takes as its halo.
+int BlurCostlyHalo(double sigma);
 
 }  // namespace vtl::photoedit::detail

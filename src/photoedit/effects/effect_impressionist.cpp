@@ -100,17 +100,19 @@ bool Impressionist(EffectJob& job) {
         axes[4 * i + 3] = strokes[i].sinA / across;
       }
     }
-    for (int y = first; y < end; ++y) {
-      const int cy = y / cell;
-      const std::uint8_t* s = job.source.ptr<std::uint8_t>(y);
-      std::uint8_t* t = job.target.ptr<std::uint8_t>(y);
-      for (int x = 0, cx = 0, inCell = 0; x < job.width(); ++x, s += 4, t += 4) {
-        if (inCell == cell) {
-          inCell = 0;
-          ++cx;
-        }
-        ++inCell;
-        // The topmost stroke that covers the pixel (score 1 + its order), or
+    // Once strokes are ten pixels wide or more, which stroke shows is decided
+    // for blocks of 2 x 2 pixels: a step that small cannot be seen at their
+    // edges, and it quarters the work.
+    const int step = cell >= 12 ? 2 : 1;
+    for (int y = first; y < end; y += step) {
+      const int rows = std::min(step, end - y);
+      const float centreY = y + (rows - 1) * 0.5f;
+      const int cy = static_cast<int>(centreY) / cell;
+      for (int x = 0; x < job.width(); x += step) {
+        const int columns = std::min(step, job.width() - x);
+        const float centreX = x + (columns - 1) * 0.5f;
+        const int cx = static_cast<int>(centreX) / cell;
+        // The topmost stroke that covers the block (score 1 + its order), or
         // else the nearest (score minus its distance).
         const Stroke* best = nullptr;
         float bestScore = -1e30f;
@@ -120,7 +122,7 @@ bool Impressionist(EffectJob& job) {
             const size_t i = row + dx;
             const Stroke& k = strokes[i];
             const float* a = &axes[4 * i];
-            const float px = x - k.x, py = y - k.y;
+            const float px = centreX - k.x, py = centreY - k.y;
             const float u = px * a[0] + py * a[1];
             const float v = py * a[2] - px * a[3];
             const float d = u * u + v * v;
@@ -131,10 +133,16 @@ bool Impressionist(EffectJob& job) {
             }
           }
         }
-        t[0] = best->colour[0];
-        t[1] = best->colour[1];
-        t[2] = best->colour[2];
-        t[3] = s[3];
+        for (int by = y; by < y + rows; ++by) {
+          const std::uint8_t* s = job.source.ptr<std::uint8_t>(by) + 4 * x;
+          std::uint8_t* t = job.target.ptr<std::uint8_t>(by) + 4 * x;
+          for (int bx = 0; bx < columns; ++bx, s += 4, t += 4) {
+            t[0] = best->colour[0];
+            t[1] = best->colour[1];
+            t[2] = best->colour[2];
+            t[3] = s[3];
+          }
+        }
       }
     }
   });

@@ -5,6 +5,8 @@
 #include "photoedit/effects/effect_blur.h"
 #include "photoedit/effects/effect_job.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <array>
 #include <cmath>
 
@@ -24,12 +26,9 @@ bool Sketch(EffectJob& job) {
   return job.bands.run(
       [&](int first, int end) {
         const HaloRows band = WithHalo(job.source, first, end, BlurHalo(sigma));
-        cv::Mat negative(band.rows.rows, band.rows.cols, CV_8UC1);
-        for (int y = 0; y < band.rows.rows; ++y) {
-          const std::uint8_t* s = band.rows.ptr<std::uint8_t>(y);
-          std::uint8_t* n = negative.ptr<std::uint8_t>(y);
-          for (int x = 0; x < band.rows.cols; ++x, s += 4) n[x] = 255 - Luma(s[2], s[1], s[0]);
-        }
+        cv::Mat negative;
+        cv::cvtColor(band.rows, negative, cv::COLOR_BGRA2GRAY);
+        cv::bitwise_not(negative, negative);
         const cv::Mat blurred = BlurBand(negative, band.top, band.top + (end - first), sigma);
         for (int y = first; y < end; ++y) {
           const std::uint8_t* s = job.source.ptr<std::uint8_t>(y);
@@ -45,7 +44,7 @@ bool Sketch(EffectJob& job) {
           }
         }
       },
-      BlurHalo(sigma));
+      BlurCostlyHalo(sigma));
 }
 
 }  // namespace vtl::photoedit::detail

@@ -28,7 +28,7 @@ bool SoftFocus(EffectJob& job) {
           }
         }
       },
-      BlurHalo(sigma));
+      BlurCostlyHalo(sigma));
 }
 
 }  // namespace vtl::photoedit::detail
