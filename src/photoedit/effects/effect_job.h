@@ -44,9 +44,6 @@ struct HaloRows {
 };
 HaloRows WithHalo(const cv::Mat& source, int first, int end, int halo);
 
-// Copies the alpha channel of `source` into `target` (same size, 4 channels).
-void KeepAlpha(const cv::Mat& source, cv::Mat& target);
-
 inline std::uint8_t Clamp8(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 inline std::uint8_t Clamp8(float v) {
   return static_cast<std::uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));

@@ -166,14 +166,6 @@ HaloRows WithHalo(const cv::Mat& source, int first, int end, int halo) {
   return {source.rowRange(top, bottom), first - top};
 }
 
-void KeepAlpha(const cv::Mat& source, cv::Mat& target) {
-  for (int y = 0; y < source.rows; ++y) {
-    const std::uint8_t* s = source.ptr<std::uint8_t>(y);
-    std::uint8_t* t = target.ptr<std::uint8_t>(y);
-    for (int x = 0; x < source.cols; ++x) t[4 * x + 3] = s[4 * x + 3];
-  }
-}
-
 }  // namespace detail
 
 EffectOutcome ApplyEffect(QImage& picture, EffectTool tool, const EffectSettings& settings,
