@@ -39,6 +39,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeEAlbumCommand(),
       makeScreensaverCommand(),
       makeAddTextCommand(),
+      // The photo editor's effect tools.
+      makePhotoEffectCommand(),
   };
   return commands;
 }

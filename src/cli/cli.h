@@ -69,4 +69,7 @@ CliCommand makeScreensaverCommand();
 // Text items.
 CliCommand makeAddTextCommand();
 
+// The photo editor's effect tools.
+CliCommand makePhotoEffectCommand();
+
 }  // namespace vtl::cli
