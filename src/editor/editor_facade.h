@@ -30,6 +30,7 @@
 #include "editor/commands/canvas_edit_command.h"
 #include "platform/progress.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -47,6 +48,8 @@ namespace vtl::editor {
 inline constexpr char kSaveOperation[] = "保存";
 // The name operationFinished gives the album check.
 inline constexpr char kCheckAlbumOperation[] = "检查相册";
+// The name operationFinished gives an edited photo put into its frame.
+inline constexpr char kReplacePhotoOperation[] = "编辑照片";
 
 class EditorFacade : public QObject {
   Q_OBJECT
@@ -125,6 +128,13 @@ class EditorFacade : public QObject {
   bool clearUnusedPhotos();
   // The option "隐藏已经使用的照片": the visible list follows at once.
   bool setHideUsedPhotos(bool hide);
+
+  // The photo editor's result: `edited` is saved as a new photo file beside
+  // the frame's photo (which stays as it was) and shown in photo frame
+  // `frame`, one undoable step (edited_photo.h). The encode and the write run
+  // on the worker. A save that fails is told to the user; the frame keeps its
+  // photo and the operation finishes not ok.
+  bool replaceFramePhoto(int frame, const QImage& edited);
 
  public slots:
   // A job takes the session (true) or gives it back (false); the views are
