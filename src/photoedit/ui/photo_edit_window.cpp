@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,7 +29,7 @@ namespace vtl::photoedit::ui {
 namespace {
 
 // Logical sizes; the session works in device pixels.
-constexpr QSize kViewBox(440, 330);
+constexpr QSize kViewBox(520, 390);
 constexpr QSize kSampleIcon(84, 63);
 
 QSlider* newSlider(const QString& name, SliderRange range, QWidget* parent) {
@@ -89,6 +90,11 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
     button->setText(EffectToolCaption(EffectTool(t)));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIconSize(kSampleIcon);
+    // Room for the sample from the start, so nothing moves when it comes.
+    QPixmap blank(deviceSize(kSampleIcon, ratio));
+    blank.setDevicePixelRatio(ratio);
+    blank.fill(QColor(232, 232, 232));
+    button->setIcon(QIcon(blank));
     button->setCheckable(true);
     button->setAutoExclusive(true);
     button->setFocusPolicy(Qt::StrongFocus);
@@ -106,6 +112,9 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
   grid->setContentsMargins(0, 0, 0, 0);
   grid->setHorizontalSpacing(8);
   buildControls(grid);
+  // Every control is still shown here: the widest tool decides the width, so
+  // the views keep their size from tool to tool.
+  const int panelWidth = panel->sizeHint().width();
 
   m_apply = shell::ui::NewWindowButton("应用", "ButtonApply", this);
   m_cancelTool = shell::ui::NewWindowButton("取消", "ButtonCancel", this);
@@ -118,7 +127,10 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
   toolButtons->addStretch(1);
   toolButtons->addWidget(m_apply);
   toolButtons->addWidget(m_cancelTool);
-  auto* side = new QVBoxLayout;
+  auto* sideBox = new QWidget(this);
+  sideBox->setFixedWidth(panelWidth);
+  auto* side = new QVBoxLayout(sideBox);
+  side->setContentsMargins(0, 0, 0, 0);
   m_toolCaption = new QLabel(this);
   m_toolCaption->setObjectName(QStringLiteral("LabelStyle"));
   QFont bold = m_toolCaption->font();
@@ -132,7 +144,7 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
   auto* views = new QHBoxLayout;
   views->addWidget(m_original, 1);
   views->addWidget(m_result, 1);
-  views->addLayout(side);
+  views->addWidget(sideBox);
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(m_undo);
@@ -189,6 +201,10 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
   connect(&m_session, &PhotoEditSession::finished, this, &PhotoEditWindow::finished);
   connect(&m_facade, &editor::EditorFacade::operationFinished, this,
           &PhotoEditWindow::saveFinished);
+
+  // Large enough for the tallest panel, within the screen.
+  const QSize available = screen() ? screen()->availableSize() * 0.9 : QSize(1060, 680);
+  resize(QSize(1060, 680).boundedTo(available));
 
   showSettings();
   showControls();
@@ -343,9 +359,13 @@ void PhotoEditWindow::apply() {
   m_cursorSet = true;
   m_process = new ImageProcessWindow(m_session, this);
   m_process->setAttribute(Qt::WA_DeleteOnClose);
-  connect(m_process, &QObject::destroyed, this, [this] { m_process = nullptr; });
+  connect(m_process, &QObject::destroyed, this, [this] {
+    m_process = nullptr;
+    updateButtons();
+  });
   m_process->show();
   m_process->activateWindow();
+  updateButtons();
 }
 
 void PhotoEditWindow::afterApply(bool) {
@@ -406,7 +426,7 @@ void PhotoEditWindow::updateButtons() {
   m_undo->setEnabled(idle && m_session.undoCount() > 0);
   m_restore->setEnabled(idle);
   m_ok->setEnabled(idle);
-  m_close->setEnabled(!m_saving);
+  m_close->setEnabled(!m_saving && !m_process);
   for (QToolButton* button : m_samples) button->setEnabled(idle);
 }
 

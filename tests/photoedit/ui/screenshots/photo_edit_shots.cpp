@@ -110,13 +110,17 @@ int main(int argc, char** argv) {
     window.close();
   }
   {
-    // The effect waits at 40 % until the progress window has been taken.
+    // The apply (the full photo; previews and samples are smaller) waits at
+    // 40 % until the progress window has been taken.
     std::atomic_bool taken = false;
-    photoedit::EffectRunner held = [&taken](QImage& picture, photoedit::EffectTool tool,
-                                            const photoedit::EffectSettings& settings,
-                                            double sizeZoom, const photoedit::EffectProgress& progress) {
+    const int fullWidth = QImage(photoPath).width();
+    photoedit::EffectRunner held = [&taken, fullWidth](QImage& picture, photoedit::EffectTool tool,
+                                                       const photoedit::EffectSettings& settings,
+                                                       double sizeZoom,
+                                                       const photoedit::EffectProgress& progress) {
+      const bool full = picture.width() == fullWidth;
       return photoedit::ApplyEffect(picture, tool, settings, sizeZoom, [&](int percent) {
-        while (percent >= 40 && !taken.load()) QThread::msleep(20);
+        while (full && percent >= 40 && !taken.load()) QThread::msleep(20);
         return progress(percent);
       });
     };
