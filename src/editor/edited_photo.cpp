@@ -58,9 +58,8 @@ QString ContentDigest(const QByteArray& bytes) {
 QString EditedPhotoName(const QString& photoFileName, const QString& contentDigest,
                         const QStringList& existingNames) {
   const QString plain = afterDigest(photoFileName);
-  const QString stem = QFileInfo(plain).completeBaseName().isEmpty()
-                           ? plain
-                           : QFileInfo(plain).completeBaseName();
+  const QString stem =
+      QFileInfo(plain).completeBaseName().isEmpty() ? plain : QFileInfo(plain).completeBaseName();
   const QString prefix = hasDigest(photoFileName) && isDigest(contentDigest)
                              ? contentDigest.toLower() + QLatin1Char('_')
                              : QString();
@@ -164,8 +163,8 @@ bool ReplaceFramePhoto(AlbumSession& s, int frame, const QImage& edited, QString
   const SavedEditedPhoto saved =
       SaveEditedPhoto(s.imageFolder(), platform::FileNameOfPath(oldPath), edited);
   if (saved.fileName.isEmpty()) return fail(saved.problem);
-  const QImage thumbnail = edited.scaled(kPoolThumbnailBox, kPoolThumbnailBox,
-                                         Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  const QImage thumbnail = edited.scaled(kPoolThumbnailBox, kPoolThumbnailBox, Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation);
   if (!PutEditedPhotoInFrame(s, frame, saved.fileName, thumbnail)) {
     // The new file is whole; it stays for the user (the pool lists it when
     // the album is opened again), and the frame keeps its photo.

@@ -44,7 +44,8 @@ struct PhotoEditSession::Loaded {
 };
 
 PhotoEditSession::PhotoEditSession(EffectRunner runner, QObject* parent)
-    : QObject(parent), m_runner(effectsOrDefault(std::move(runner))),
+    : QObject(parent),
+      m_runner(effectsOrDefault(std::move(runner))),
       m_settings(DefaultEffectSettings()) {
   m_pictureThread.setMaxThreadCount(1);
   m_pictureThread.setObjectName(QStringLiteral("photo edit"));
@@ -106,7 +107,12 @@ bool PhotoEditSession::load(const QString& path, bool restoring) {
             requestSamples();
           }
           if (restoring) {
-            if (ok) emit pictureChanged();
+            // A photo file gone meanwhile: the edits stay as they are.
+            if (ok) {
+              emit pictureChanged();
+            } else {
+              emit restoreFailed();
+            }
           } else {
             emit opened(ok);
           }
@@ -183,9 +189,8 @@ void PhotoEditSession::requestSamples() {
     const double sizeZoom = sizeZoomOf(reduced, display.width());
     for (int t = 0; t < kEffectToolCount && current->load() == number; ++t) {
       QImage sample = reduced;
-      const EffectOutcome outcome =
-          runner(sample, EffectTool(t), settings, sizeZoom,
-                 [&](int) { return current->load() == number; });
+      const EffectOutcome outcome = runner(sample, EffectTool(t), settings, sizeZoom,
+                                           [&](int) { return current->load() == number; });
       if (outcome != EffectOutcome::Done) return;
       QMetaObject::invokeMethod(
           this,

@@ -29,9 +29,9 @@
 namespace vtl::photoedit {
 
 // One run of an effect tool, as ApplyEffect does it; tests put in their own.
-using EffectRunner = std::function<EffectOutcome(QImage& picture, EffectTool tool,
-                                                 const EffectSettings& settings, double sizeZoom,
-                                                 const EffectProgress& progress)>;
+using EffectRunner =
+    std::function<EffectOutcome(QImage& picture, EffectTool tool, const EffectSettings& settings,
+                                double sizeZoom, const EffectProgress& progress)>;
 
 // Steps kept for undo; older ones are let go (each is a full picture).
 inline constexpr int kMaxUndoSteps = 10;
@@ -103,6 +103,8 @@ class PhotoEditSession : public QObject {
 
  signals:
   void opened(bool ok);
+  // restore() could not read the photo file; nothing changed.
+  void restoreFailed();
   // The full picture changed (apply, undo, restore): both views follow.
   void pictureChanged();
   void previewReady();
@@ -143,8 +145,7 @@ class PhotoEditSession : public QObject {
   std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);
   // Every preview and sample run carries the number it was asked under; a
   // newer number stops it.
-  std::shared_ptr<std::atomic<quint64>> m_previewNumber =
-      std::make_shared<std::atomic<quint64>>(0);
+  std::shared_ptr<std::atomic<quint64>> m_previewNumber = std::make_shared<std::atomic<quint64>>(0);
   std::shared_ptr<std::atomic<quint64>> m_sampleNumber = std::make_shared<std::atomic<quint64>>(0);
   QThreadPool m_pictureThread;
   QThreadPool m_previewThread;

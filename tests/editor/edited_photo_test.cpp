@@ -166,7 +166,8 @@ TEST_F(EditedPhotoTest, AFrameWithoutAPhotoFileOrAFailedWriteChangesNothing) {
   // A full disk at the write: the frame keeps its photo, nothing new lies in
   // the folder (the name taken is given back).
   const QStringList files = QDir(s.imageFolder()).entryList(QDir::Files | QDir::Hidden);
-  for (const platform::WriteStep step : {platform::WriteStep::Reserve, platform::WriteStep::Flush, platform::WriteStep::Rename}) {
+  for (const platform::WriteStep step :
+       {platform::WriteStep::Reserve, platform::WriteStep::Flush, platform::WriteStep::Rename}) {
     test::WriteFault full(step, 1, ENOSPC);
     EXPECT_FALSE(ReplaceFramePhoto(s, frame, edited, &problem));
     EXPECT_EQ(canvas::encodeLayerStream(s.canvas, 90), before);

@@ -9,6 +9,7 @@
 #include "support/gui_application.h"
 #include "support/test_folder.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -87,7 +88,8 @@ TEST_F(PhotoEditSessionTest, OpensAtDisplaySizeAndMakesTheTwelveSamplesOffThisTh
 
 TEST_F(PhotoEditSessionTest, ANewerPreviewSupersedesTheOneUnderWay) {
   ASSERT_TRUE(openAndWait(session));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.calls().size() >= size_t(kEffectToolCount); }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return effect.calls().size() >= size_t(kEffectToolCount); }, 10000));
   const QImage original = session.workingPicture();
   QSignalSpy previews(&session, &PhotoEditSession::previewReady);
   effect.holdAt(kDisplay.width(), 50);
@@ -200,7 +202,8 @@ TEST_F(PhotoEditSessionTest, AStoppedApplyLeavesThePictureAsTheEffectLeftIt) {
 
 TEST_F(PhotoEditSessionTest, SizeToolsAreAppliedAtTheViewZoom) {
   ASSERT_TRUE(openAndWait(session));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return effect.calls().size() >= size_t(kEffectToolCount); }, 10000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return effect.calls().size() >= size_t(kEffectToolCount); }, 10000));
   QSignalSpy previews(&session, &PhotoEditSession::previewReady);
   session.selectTool(EffectTool::OilPainting);
   EffectSettings settings = session.settings();
@@ -244,6 +247,18 @@ TEST_F(PhotoEditSessionTest, RestoreGoesBackToThePhotoFile) {
   EXPECT_FALSE(session.isModified());
   EXPECT_FALSE(session.hasPendingTool());
   EXPECT_EQ(session.displayPicture().size(), kDisplay);
+
+  // The file gone meanwhile: told, and the edits stay.
+  session.selectTool(EffectTool::Beautify);
+  ASSERT_TRUE(applyAndWait(session));
+  const QImage edited = session.workingPicture();
+  ASSERT_TRUE(QFile::remove(photoPath));
+  QSignalSpy failed(&session, &PhotoEditSession::restoreFailed);
+  ASSERT_TRUE(session.restore());
+  ASSERT_TRUE(failed.wait(10000));
+  EXPECT_EQ(session.workingPicture(), edited);
+  EXPECT_EQ(session.undoCount(), 1);
+  EXPECT_TRUE(session.isModified());
 }
 
 TEST_F(PhotoEditSessionTest, OkAppliesAPendingToolFirst) {

@@ -34,7 +34,9 @@ class StepEffect {
   photoedit::EffectRunner runner() {
     return [this](QImage& picture, photoedit::EffectTool tool,
                   const photoedit::EffectSettings& settings, double sizeZoom,
-                  const photoedit::EffectProgress& progress) { return run(picture, tool, settings, sizeZoom, progress); };
+                  const photoedit::EffectProgress& progress) {
+      return run(picture, tool, settings, sizeZoom, progress);
+    };
   }
 
   // Runs on pictures `width` pixels wide wait at `percent` until release().

@@ -67,8 +67,8 @@ QSize deviceSize(QSize logical, qreal ratio) {
 
 }  // namespace
 
-PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
-                                 const QString& photoPath, QWidget* parent, EffectRunner runner)
+PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame, const QString& photoPath,
+                                 QWidget* parent, EffectRunner runner)
     : QDialog(parent), m_facade(facade), m_frame(frame), m_session(std::move(runner)) {
   setObjectName(QStringLiteral("frmEditPhoto"));
   setWindowTitle(QString::fromUtf8(kEditPhotoTitle));
@@ -178,18 +178,21 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame,
                               QString::fromUtf8(kEditPhotoErrorTitle));
     reject();
   });
+  connect(&m_session, &PhotoEditSession::restoreFailed, this, [this] {
+    platform::prompter().info(QString::fromUtf8(kPhotoOpenFailed) + m_session.photoPath(),
+                              QString::fromUtf8(kEditPhotoErrorTitle));
+  });
   connect(&m_session, &PhotoEditSession::pictureChanged, this, [this] {
     m_original->setPicture(m_session.displayPicture());
     m_result->setPicture(m_session.resultPicture());
   });
   connect(&m_session, &PhotoEditSession::previewReady, this,
           [this] { m_result->setPicture(m_session.resultPicture()); });
-  connect(&m_session, &PhotoEditSession::sampleReady, this,
-          [this](int tool, const QImage& sample) {
-            QPixmap pixmap = QPixmap::fromImage(sample);
-            pixmap.setDevicePixelRatio(devicePixelRatioF());
-            m_samples[size_t(tool)]->setIcon(QIcon(pixmap));
-          });
+  connect(&m_session, &PhotoEditSession::sampleReady, this, [this](int tool, const QImage& sample) {
+    QPixmap pixmap = QPixmap::fromImage(sample);
+    pixmap.setDevicePixelRatio(devicePixelRatioF());
+    m_samples[size_t(tool)]->setIcon(QIcon(pixmap));
+  });
   connect(&m_session, &PhotoEditSession::toolReset, this, [this] {
     showSettings();
     showControls();
@@ -282,8 +285,8 @@ void PhotoEditWindow::showControls() {
   EffectControls controls;
   if (tool) controls = EffectToolControls(*tool);
   for (int i = 0; i < kEffectSliderCount; ++i) {
-    const bool shown = std::find(controls.sliders.begin(), controls.sliders.end(), i) !=
-                       controls.sliders.end();
+    const bool shown =
+        std::find(controls.sliders.begin(), controls.sliders.end(), i) != controls.sliders.end();
     m_captions[size_t(i)]->setVisible(shown);
     m_sliders[size_t(i)]->setVisible(shown);
     m_values[size_t(i)]->setVisible(shown);
@@ -293,7 +296,7 @@ void PhotoEditWindow::showControls() {
   m_colourCaption->setVisible(controls.colour);
   m_colour->setVisible(controls.colour);
   for (QWidget* widget : std::initializer_list<QWidget*>{m_skinCaption, m_skin, m_skinValue,
-                                                        m_mirror, m_flip, m_autoColour}) {
+                                                         m_mirror, m_flip, m_autoColour}) {
     widget->setVisible(controls.adjustments);
   }
   m_toolCaption->setText(tool ? EffectToolCaption(*tool) : QString());
@@ -346,7 +349,8 @@ void PhotoEditWindow::settingChanged() {
 
 void PhotoEditWindow::pickColour() {
   EffectSettings settings = m_session.settings();
-  const std::optional<QRgb> picked = PickColour(this, QString::fromUtf8(kOverlayColourKey), settings.colour);
+  const std::optional<QRgb> picked =
+      PickColour(this, QString::fromUtf8(kOverlayColourKey), settings.colour);
   if (!picked) return;
   settings.colour = *picked;
   m_session.setSettings(settings);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
@@ -83,23 +84,24 @@ class PhotoEditWindowTest : public ::testing::Test {
 TEST_F(PhotoEditWindowTest, ShowsThePhotoTheSamplesAndEachToolsControls) {
   QPointer<PhotoEditWindow> window = OpenPhotoEditor(nullptr, facade, frame);
   ASSERT_TRUE(window);
+  QSignalSpy samples(&window->session(), &PhotoEditSession::sampleReady);
   ASSERT_TRUE(waitOpen(*window));
   EXPECT_TRUE(window->isModal());
   EXPECT_EQ(window->originalView()->caption(), QStringLiteral("原图"));
   EXPECT_EQ(window->resultView()->caption(), QStringLiteral("结果"));
   EXPECT_FALSE(window->originalView()->picture().isNull());
   EXPECT_EQ(window->originalView()->picture(), window->session().displayPicture());
-  // Every sample comes, with the tool's name under it.
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] {
-        for (int t = 0; t < kEffectToolCount; ++t) {
-          if (window->sampleButton(t)->icon().isNull()) return false;
-        }
-        return true;
-      },
-      20000));
-  const QStringList captions = {"黑白效果", "旧照片", "胶片颗粒", "影楼风格", "反转片", "油画",
-                                "色彩叠加", "素描",     "印象画",   "美容",     "基本调整", "柔光镜"};
+  // Every sample comes (in place of the blank it starts with), with the
+  // tool's name under it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return samples.size() >= kEffectToolCount; }, 20000));
+  QTest::qWait(50);
+  for (int t = 0; t < kEffectToolCount; ++t) {
+    QToolButton* button = window->sampleButton(t);
+    const QImage shown = button->icon().pixmap(button->iconSize()).toImage();
+    EXPECT_NE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(232, 232, 232)) << t;
+  }
+  const QStringList captions = {"黑白效果", "旧照片", "胶片颗粒", "影楼风格", "反转片",   "油画",
+                                "色彩叠加", "素描",   "印象画",   "美容",     "基本调整", "柔光镜"};
   for (int t = 0; t < kEffectToolCount; ++t) {
     EXPECT_EQ(window->sampleButton(t)->text(), captions[t]);
   }
@@ -122,9 +124,10 @@ TEST_F(PhotoEditWindowTest, ShowsThePhotoTheSamplesAndEachToolsControls) {
     }
     EXPECT_EQ(window->toneList()->isVisible(), controls.tone);
     EXPECT_EQ(window->colourButton()->isVisible(), controls.colour);
-    for (QWidget* box : {static_cast<QWidget*>(window->mirrorBox()), static_cast<QWidget*>(window->flipBox()),
-                         static_cast<QWidget*>(window->autoColourBox()),
-                         static_cast<QWidget*>(window->skinSlider())}) {
+    for (QWidget* box :
+         {static_cast<QWidget*>(window->mirrorBox()), static_cast<QWidget*>(window->flipBox()),
+          static_cast<QWidget*>(window->autoColourBox()),
+          static_cast<QWidget*>(window->skinSlider())}) {
       EXPECT_EQ(box->isVisible(), controls.adjustments) << "tool " << t;
     }
     EXPECT_TRUE(window->applyButton()->isVisible());
@@ -207,7 +210,10 @@ TEST_F(PhotoEditWindowTest, ApplyShowsTheProgressWindowAndEscThereStopsIt) {
 
   ASSERT_TRUE(QTest::qWaitFor([&] { return effect.isHeld(); }, 10000));
   ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return process->text()->text() == QStringLiteral("40% 正在处理照片,请稍候... （按ESC键可以中止）"); },
+      [&] {
+        return process->text()->text() ==
+               QStringLiteral("40% 正在处理照片,请稍候... （按ESC键可以中止）");
+      },
       10000))
       << process->text()->text().toStdString();
   EXPECT_EQ(process->bar()->value(), 40);
@@ -330,6 +336,22 @@ TEST_F(PhotoEditWindowTest, CloseKeepsTheFrameAsItWasAndOkWithoutChangesSavesNot
   EXPECT_EQ(record().photoReference(), reference);
   EXPECT_EQ(imageFiles(), filesBefore);
   EXPECT_EQ(facade.undoStack()->count(), 0);
+  EXPECT_TRUE(prompter.shown().empty());
+
+  // A photo file that does not decode: told, and the window closes.
+  const QString bad = album.photoPath(QStringLiteral("bad.jpg"));
+  {
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+  }
+  {
+    PhotoEditWindow window(facade, frame, bad, nullptr, effect.runner());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 10000));
+    ASSERT_EQ(prompter.shown().size(), 1u);
+    EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("照片无法打开：") + bad);
+  }
 
   // A frame without a photo file opens no editor.
   const int empty = test::AddTestFrame(album.session.canvas, QRect(300, 20, 100, 100), 0);

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QThread>
@@ -45,14 +46,12 @@ bool grabTo(QWidget& window, const QString& file) {
   return ok;
 }
 
-bool waitSamples(photoedit::ui::PhotoEditWindow& window) {
+// The window's session has told all twelve samples since `spy` began.
+bool waitSamples(photoedit::ui::PhotoEditWindow& window, QSignalSpy& spy) {
   return QTest::qWaitFor(
       [&] {
-        if (!window.session().isOpen() || window.session().isBusy()) return false;
-        for (int t = 0; t < photoedit::kEffectToolCount; ++t) {
-          if (window.sampleButton(t)->icon().isNull()) return false;
-        }
-        return true;
+        return window.session().isOpen() && !window.session().isBusy() &&
+               spy.size() >= photoedit::kEffectToolCount;
       },
       30000);
 }
@@ -68,8 +67,9 @@ int main(int argc, char** argv) {
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
   const QString suffix = QString::fromLocal8Bit(argv[2]);
-  QString source = argc > 3 ? QString::fromLocal8Bit(argv[3])
-                            : QStringLiteral("/usr/share/wallpapers/Autumn/contents/images/1920x1080.jpg");
+  QString source =
+      argc > 3 ? QString::fromLocal8Bit(argv[3])
+               : QStringLiteral("/usr/share/wallpapers/Autumn/contents/images/1920x1080.jpg");
   platform::ScriptedPrompter prompter;
   platform::setPrompter(&prompter);
 
@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
   editor::PoolPhoto photo;
   photo.path = photoPath;
   editor::AddPhotoToPool(s, photo);
-  const int frame = test::AddTestFrame(s.canvas, QRect(20, 20, 300, 200), 0, QStringLiteral("autumn.jpg"));
+  const int frame =
+      test::AddTestFrame(s.canvas, QRect(20, 20, 300, 200), 0, QStringLiteral("autumn.jpg"));
   editor::RenderFramePhoto(s, frame, photoPath);
   editor::SaveCurrentSpread(s);
   editor::SaveAlbumFile(s, s.albumFilePath());
@@ -93,8 +94,9 @@ int main(int argc, char** argv) {
   bool ok = true;
   {
     photoedit::ui::PhotoEditWindow window(facade, frame, photoPath);
+    QSignalSpy samples(&window.session(), &photoedit::PhotoEditSession::sampleReady);
     window.show();
-    ok = waitSamples(window) && ok;
+    ok = waitSamples(window, samples) && ok;
     QTest::mouseClick(window.sampleButton(int(photoedit::EffectTool::StudioStyle)), Qt::LeftButton);
     window.toneList()->setCurrentIndex(1);
     QSlider* strength = window.slider(photoedit::kSliderStudioStyle);
@@ -125,13 +127,15 @@ int main(int argc, char** argv) {
       });
     };
     photoedit::ui::PhotoEditWindow window(facade, frame, photoPath, nullptr, held);
+    QSignalSpy samples(&window.session(), &photoedit::PhotoEditSession::sampleReady);
     window.show();
-    ok = waitSamples(window) && ok;
+    ok = waitSamples(window, samples) && ok;
     QTest::mouseClick(window.sampleButton(int(photoedit::EffectTool::OilPainting)), Qt::LeftButton);
     QTest::qWait(500);
     QTest::mouseClick(window.applyButton(), Qt::LeftButton);
     if (photoedit::ui::ImageProcessWindow* process = window.processWindow()) {
-      QTest::qWaitFor([&] { return !process->text()->text().startsWith(QLatin1String("0%")); }, 10000);
+      QTest::qWaitFor([&] { return !process->text()->text().startsWith(QLatin1String("0%")); },
+                      10000);
       ok = grabTo(*process, out + QStringLiteral("/photo-process-%1.png").arg(suffix)) && ok;
       // The editor behind it, for the look of the two together.
       ok = grabTo(window, out + QStringLiteral("/photo-process-editor-%1.png").arg(suffix)) && ok;
