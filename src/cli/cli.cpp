@@ -38,6 +38,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeWordArtCommand(),
       makeEAlbumCommand(),
       makeScreensaverCommand(),
+      // The photo editor's effect tools.
+      makePhotoEffectCommand(),
   };
   return commands;
 }

@@ -67,4 +67,7 @@ CliCommand makeWordArtCommand();
 CliCommand makeEAlbumCommand();
 CliCommand makeScreensaverCommand();
 
+// The photo editor's effect tools.
+CliCommand makePhotoEffectCommand();
+
 }  // namespace vtl::cli

@@ -24,13 +24,15 @@ bool EffectBands::run(const std::function<void(int, int)>& body, int halo, int f
   if (m_height == 0) return true;
   const int rows = std::clamp(std::max(kBandPixels / m_width, halo), kMinBandRows, m_height);
   const int bandCount = (m_height + rows - 1) / rows;
-  std::atomic<int> next{0};
+  // Band 0 is the caller's, so that it reports (and can be told to stop)
+  // however quickly the pool takes the rest.
+  std::atomic<int> next{1};
   std::atomic<int> finished{0};
   const int workers = std::clamp(canvas::pixelPool().maxThreadCount(), 1, bandCount);
   canvas::runOnPixelPool(workers, [&](int worker) {
-    for (;;) {
+    for (bool callersFirst = worker == 0;; callersFirst = false) {
       if (stopped()) return;
-      const int band = next.fetch_add(1);
+      const int band = callersFirst ? 0 : next.fetch_add(1);
       if (band >= bandCount) return;
       const int first = band * rows;
       body(first, std::min(m_height, first + rows));

@@ -11,7 +11,7 @@ namespace vtl::photoedit::detail {
 namespace {
 
 // Standard deviation of the grain at mid grey, in levels.
-constexpr float kGrainLevels = 26.0f;
+constexpr float kGrainLevels = 16.0f;
 
 std::uint32_t mix(std::uint32_t h) {
   h ^= h >> 16;

@@ -17,7 +17,7 @@ struct Stroke {
   float x, y;        // centre
   float cosA, sinA;  // direction
   std::uint8_t colour[3];
-  std::uint32_t order;  // higher lies on top
+  float order;       // 0 to 1: higher lies on top
 };
 
 std::uint32_t mix(std::uint32_t h) {
@@ -70,7 +70,7 @@ Stroke makeStroke(const cv::Mat& source, int cx, int cy, int cell) {
   }
   const int shade = static_cast<int>((unit(cellHash(cx, cy, 4)) - 0.5f) * 16.0f);
   for (int c = 0; c < 3; ++c) s.colour[c] = Clamp8(sum[c] / 5 + shade);
-  s.order = cellHash(cx, cy, 5);
+  s.order = unit(cellHash(cx, cy, 5));
   return s;
 }
 
@@ -80,46 +80,60 @@ bool Impressionist(EffectJob& job) {
   const int cell = std::max(2, job.size(kSliderImpressionist));
   // Half length and half width of a stroke.
   const float along = 1.25f * cell, across = 0.45f * cell;
-  const float invAlong2 = 1.0f / (along * along), invAcross2 = 1.0f / (across * across);
   const int cellColumns = (job.width() + cell - 1) / cell;
   return job.bands.run([&](int first, int end) {
     // The strokes of the cell rows this band touches, one row of cells above
-    // and below included.
+    // and below included; the direction is kept divided by the stroke's half
+    // length and half width, so that the stroke is the unit circle.
     const int firstCellRow = first / cell - 1;
     const int lastCellRow = (end - 1) / cell + 1;
     const int stride = cellColumns + 2;
     std::vector<Stroke> strokes(static_cast<size_t>(stride) * (lastCellRow - firstCellRow + 1));
+    std::vector<float> axes(strokes.size() * 4);  // cos/along, sin/along, cos/across, sin/across
     for (int cy = firstCellRow; cy <= lastCellRow; ++cy) {
       for (int cx = -1; cx <= cellColumns; ++cx) {
-        strokes[(cy - firstCellRow) * stride + cx + 1] = makeStroke(job.source, cx, cy, cell);
+        const size_t i = static_cast<size_t>(cy - firstCellRow) * stride + cx + 1;
+        strokes[i] = makeStroke(job.source, cx, cy, cell);
+        axes[4 * i] = strokes[i].cosA / along;
+        axes[4 * i + 1] = strokes[i].sinA / along;
+        axes[4 * i + 2] = strokes[i].cosA / across;
+        axes[4 * i + 3] = strokes[i].sinA / across;
       }
     }
     for (int y = first; y < end; ++y) {
       const int cy = y / cell;
       const std::uint8_t* s = job.source.ptr<std::uint8_t>(y);
       std::uint8_t* t = job.target.ptr<std::uint8_t>(y);
-      for (int x = 0; x < job.width(); ++x, s += 4, t += 4) {
-        const int cx = x / cell;
-        const Stroke* top = nullptr;
-        const Stroke* nearest = nullptr;
-        float nearestDistance = 1e30f;
+      for (int x = 0, cx = 0, inCell = 0; x < job.width(); ++x, s += 4, t += 4) {
+        if (inCell == cell) {
+          inCell = 0;
+          ++cx;
+        }
+        ++inCell;
+        // The topmost stroke that covers the pixel (score 1 + its order), or
+        // else the nearest (score minus its distance).
+        const Stroke* best = nullptr;
+        float bestScore = -1e30f;
         for (int dy = -1; dy <= 1; ++dy) {
-          const Stroke* row = &strokes[(cy + dy - firstCellRow) * stride + cx + 1];
-          for (int dx = -1; dx <= 1; ++dx) {
-            const Stroke& k = row[dx];
+          const size_t row = static_cast<size_t>(cy + dy - firstCellRow) * stride + cx;
+          for (int dx = 0; dx < 3; ++dx) {
+            const size_t i = row + dx;
+            const Stroke& k = strokes[i];
+            const float* a = &axes[4 * i];
             const float px = x - k.x, py = y - k.y;
-            const float u = px * k.cosA + py * k.sinA;
-            const float v = py * k.cosA - px * k.sinA;
-            const float d = u * u * invAlong2 + v * v * invAcross2;
-            if (d <= 1.0f && (!top || k.order > top->order)) top = &k;
-            if (d < nearestDistance) {
-              nearestDistance = d;
-              nearest = &k;
+            const float u = px * a[0] + py * a[1];
+            const float v = py * a[2] - px * a[3];
+            const float d = u * u + v * v;
+            const float score = d <= 1.0f ? 1.0f + k.order : -d;
+            if (score > bestScore) {
+              bestScore = score;
+              best = &k;
             }
           }
         }
-        const Stroke* k = top ? top : nearest;
-        for (int c = 0; c < 3; ++c) t[c] = k->colour[c];
+        t[0] = best->colour[0];
+        t[1] = best->colour[1];
+        t[2] = best->colour[2];
         t[3] = s[3];
       }
     }

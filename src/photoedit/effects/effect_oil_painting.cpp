@@ -7,8 +7,6 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <array>
-#include <vector>
 
 namespace vtl::photoedit::detail {
 
@@ -17,29 +15,24 @@ bool OilPainting(EffectJob& job) {
   return job.bands.run(
       [&](int first, int end) {
         const HaloRows band = WithHalo(job.source, first, end, r);
-        // Blue, green, red, luminance and its square as floats.
-        cv::Mat pixels;
-        band.rows.convertTo(pixels, CV_32FC4);
-        std::vector<cv::Mat> planes;
-        cv::split(pixels, planes);
-        cv::Mat luma = planes[2] * 0.299f + planes[1] * 0.587f + planes[0] * 0.114f;
-        cv::Mat lumaSquare = luma.mul(luma);
-        // mean[y][x] is the mean over the square whose top-left corner is (x, y).
+        // mean[y][x] is the mean over the square whose top-left corner is (x, y):
+        // of blue, green, red (and alpha), of the luminance and of its square.
         const cv::Size square(r + 1, r + 1);
         const cv::Point corner(0, 0);
-        std::array<cv::Mat, 5> mean;
-        const cv::Mat* inputs[5] = {&planes[0], &planes[1], &planes[2], &luma, &lumaSquare};
-        for (int i = 0; i < 5; ++i) {
-          cv::boxFilter(*inputs[i], mean[i], CV_32F, square, corner, true, cv::BORDER_REPLICATE);
-        }
+        cv::Mat luma, colourMean, lumaMean, squareMean;
+        cv::cvtColor(band.rows, luma, cv::COLOR_BGRA2GRAY);
+        cv::boxFilter(band.rows, colourMean, CV_32F, square, corner, true, cv::BORDER_REPLICATE);
+        cv::boxFilter(luma, lumaMean, CV_32F, square, corner, true, cv::BORDER_REPLICATE);
+        cv::sqrBoxFilter(luma, squareMean, CV_32F, square, corner, true, cv::BORDER_REPLICATE);
         const int width = job.width();
         const int rows = band.rows.rows;
         for (int y = first; y < end; ++y) {
           const int by = y - first + band.top;  // row inside the band matrices
           const int top = std::max(0, by - r);
           const int bottom = std::min(rows - 1, by);
-          const float* lumaRow[2] = {mean[3].ptr<float>(top), mean[3].ptr<float>(bottom)};
-          const float* squareRow[2] = {mean[4].ptr<float>(top), mean[4].ptr<float>(bottom)};
+          const float* lumaRow[2] = {lumaMean.ptr<float>(top), lumaMean.ptr<float>(bottom)};
+          const float* squareRow[2] = {squareMean.ptr<float>(top), squareMean.ptr<float>(bottom)};
+          const float* colourRow[2] = {colourMean.ptr<float>(top), colourMean.ptr<float>(bottom)};
           const std::uint8_t* s = job.source.ptr<std::uint8_t>(y);
           std::uint8_t* t = job.target.ptr<std::uint8_t>(y);
           for (int x = 0; x < width; ++x, s += 4, t += 4) {
@@ -57,9 +50,8 @@ bool OilPainting(EffectJob& job) {
                 }
               }
             }
-            const int my = bestRow == 0 ? top : bottom;
-            const int mx = columns[bestColumn];
-            for (int c = 0; c < 3; ++c) t[c] = Clamp8(mean[c].ptr<float>(my)[mx]);
+            const float* mean = colourRow[bestRow] + 4 * columns[bestColumn];
+            for (int c = 0; c < 3; ++c) t[c] = Clamp8(mean[c]);
             t[3] = s[3];
           }
         }

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace vtl::photoedit {
 namespace {
@@ -33,6 +38,22 @@ constexpr SliderRange kSliderRanges[kEffectSliderCount] = {
 constexpr int kMaxEffectSize = 400;
 
 bool validSlider(int slider) { return slider >= 0 && slider < kEffectSliderCount; }
+
+// A new picture's memory is handed out a page at a time as it is first
+// written; for a photo of many megapixels, taking it in 2 MiB pages instead of
+// 4 KiB ones saves most of that cost.
+void AskForLargePages(QImage& picture) {
+#ifdef __linux__
+  constexpr std::uintptr_t kLargePage = 2 << 20;
+  const auto begin = reinterpret_cast<std::uintptr_t>(picture.bits());
+  const auto end = begin + static_cast<std::uintptr_t>(picture.sizeInBytes());
+  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t last = end & ~(kLargePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  Q_UNUSED(picture);
+#endif
+}
 
 }  // namespace
 
@@ -163,6 +184,7 @@ EffectOutcome ApplyEffect(QImage& picture, EffectTool tool, const EffectSettings
   QImage source = picture.format() == format ? picture : picture.convertToFormat(format);
   QImage target(source.size(), format);
   if (target.isNull()) return EffectOutcome::Stopped;  // no memory for the result: left as it was
+  AskForLargePages(target);
 
   EffectSettings clamped = settings;
   for (int i = 0; i < kEffectSliderCount; ++i) {
