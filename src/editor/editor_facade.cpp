@@ -3,6 +3,7 @@
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "editor/apply_template.h"
+#include "editor/edited_photo.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
 #include "editor/page_guides.h"
@@ -656,6 +657,21 @@ bool EditorFacade::finishTextCancel(int frame) {
   }
   emit operationFinished(QString::fromUtf8(kCancelTextOperation), true);
   return true;
+}
+
+// The photo editor's result.
+bool EditorFacade::replaceFramePhoto(int frame, const QImage& edited) {
+  if (edited.isNull()) return false;
+  return editCanvas(
+      QString::fromUtf8(kReplacePhotoOperation), CanvasEditKind::Other, frame,
+      [frame, edited](AlbumSession& s) {
+        QString problem;
+        if (ReplaceFramePhoto(s, frame, edited, &problem)) return true;
+        // Told on this thread's prompter: in background, after the work.
+        platform::prompter().info(problem, QString::fromUtf8(kEditedPhotoErrorTitle));
+        return false;
+      },
+      [this] { renewPool(); });
 }
 
 }  // namespace vtl::editor

@@ -31,6 +31,7 @@
 #include "platform/progress.h"
 #include "wordart/text_item.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -49,6 +50,8 @@ namespace vtl::editor {
 inline constexpr char kSaveOperation[] = "保存";
 // The name operationFinished gives the album check.
 inline constexpr char kCheckAlbumOperation[] = "检查相册";
+// The name operationFinished gives an edited photo put into its frame.
+inline constexpr char kReplacePhotoOperation[] = "编辑照片";
 
 // Text items: the names operationFinished gives a preview and a cancel; a
 // commit is the undo step kCommitTextOperation.
@@ -150,6 +153,13 @@ class EditorFacade : public QObject {
   // Family and size of the text item committed last in this run; nothing
   // before the first commit.
   std::optional<wordart::TextItemFont> lastTextFont() const { return m_lastTextFont; }
+
+  // The photo editor's result: `edited` is saved as a new photo file beside
+  // the frame's photo (which stays as it was) and shown in photo frame
+  // `frame`, one undoable step (edited_photo.h). The encode and the write run
+  // on the worker. A save that fails is told to the user; the frame keeps its
+  // photo and the operation finishes not ok.
+  bool replaceFramePhoto(int frame, const QImage& edited);
 
  public slots:
   // A job takes the session (true) or gives it back (false); the views are
