@@ -10,6 +10,7 @@
 #include "jobs/job_workers.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/photo_select_window.h"
+#include "photoedit/ui/photo_edit_window.h"
 #include "platform/app_folders.h"
 #include "platform/desktop.h"
 #include "platform/prompter.h"
@@ -195,6 +196,8 @@ void MainWindow::loadPanel(Panel panel) {
       if (!m_canvas) {
         m_canvas = new editor::ui::CanvasView(m_facade, m_centre);
         m_centre->addWidget(m_canvas);
+        connect(m_canvas, &editor::ui::CanvasView::photoEditRequested, this,
+                [this](int frame) { photoedit::ui::OpenPhotoEditor(this, m_facade, frame); });
       }
       break;
   }
