@@ -1,8 +1,8 @@
 #include "wordart/ui/text_edit_window.h"
 
+#include "photoedit/ui/colour_picker.h"
 #include "wordart/ui/style_samples.h"
 #include "wordart/ui/style_strip.h"
-#include "wordart/ui/text_colour_choice.h"
 #include "wordart/ui/text_item_link.h"
 
 #include <QCheckBox>
@@ -48,7 +48,7 @@ QIcon Swatch(QRgb colour) {
 }  // namespace
 
 TextEditWindow::TextEditWindow(TextItemLink& link, QWidget* parent)
-    : QDialog(parent), m_link(link), m_chooseColour(ChooseTextColour) {
+    : QDialog(parent), m_link(link) {
   setObjectName(QStringLiteral("frmTextEdit"));
   setWindowTitle(QStringLiteral("编辑文字"));
   buildControls();
@@ -230,7 +230,7 @@ void TextEditWindow::alignWholeText() {
 
 void TextEditWindow::chooseColour(int index) {
   static const char* const keys[3] = {"ColorPicker1", "ColorPicker2", "ColorPicker3"};
-  const std::optional<QRgb> chosen = m_chooseColour(this, QString::fromLatin1(keys[index]), m_colours[index]);
+  const std::optional<QRgb> chosen = photoedit::ui::PickColour(this, QString::fromLatin1(keys[index]), m_colours[index]);
   if (!chosen || *chosen == m_colours[index]) return;
   m_colours[index] = qRgb(qRed(*chosen), qGreen(*chosen), qBlue(*chosen));
   showColour(index);

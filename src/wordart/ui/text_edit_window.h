@@ -8,8 +8,6 @@
 #include <QDialog>
 #include <QList>
 
-#include <functional>
-#include <optional>
 
 class QCheckBox;
 class QFontComboBox;
@@ -26,10 +24,6 @@ namespace vtl::wordart::ui {
 class StyleStrip;
 class TextItemLink;
 
-// Asks the user for a colour: the parent, the picker's request key and the
-// current colour; nothing when the user cancels.
-using ColourChooser = std::function<std::optional<QRgb>(QWidget*, const QString&, QRgb)>;
-
 class TextEditWindow : public QDialog {
   Q_OBJECT
 
@@ -38,9 +32,6 @@ class TextEditWindow : public QDialog {
   // cancel; the window starts with the values it loads.
   explicit TextEditWindow(TextItemLink& link, QWidget* parent = nullptr);
   ~TextEditWindow() override;
-
-  // The colour buttons ask through `chooser` (the colour picker by default).
-  void setColourChooser(ColourChooser chooser) { m_chooseColour = std::move(chooser); }
 
   // Shows `values` in the controls, without a preview.
   void showValues(const TextEditorValues& values);
@@ -93,7 +84,6 @@ class TextEditWindow : public QDialog {
   void ended(bool committed, bool ok);
 
   TextItemLink& m_link;
-  ColourChooser m_chooseColour;
   TextPanel m_panel = TextPanel::WordArt;
   int m_alignment = kTextCentre;
   int m_style = 0;
