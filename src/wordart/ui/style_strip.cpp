@@ -47,17 +47,24 @@ void StyleStrip::popUp(QWidget* anchor, int current) {
   const qreal ratio = anchor->devicePixelRatioF();
   if (!m_samplesShown && !m_rendering.isRunning()) m_rendering.setFuture(StyleSamples(ratio));
   if (QToolButton* chosen = sample(current)) chosen->setChecked(true);
-  adjustSize();
-  QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
-  if (const QScreen* screen = anchor->screen()) {
-    const QRect area = screen->availableGeometry();
-    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() - width())));
-    if (at.y() + height() > area.bottom()) at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height());
-  }
-  move(at);
+  m_anchor = anchor;
+  place();
   show();
   activateWindow();
   if (QToolButton* chosen = sample(current)) chosen->setFocus(Qt::PopupFocusReason);
+}
+
+void StyleStrip::place() {
+  if (!m_anchor) return;
+  resize(sizeHint());
+  // Under the box, kept on its screen (above the box when there is no room below).
+  QPoint at = m_anchor->mapToGlobal(QPoint(0, m_anchor->height()));
+  if (const QScreen* screen = m_anchor->screen()) {
+    const QRect area = screen->availableGeometry();
+    at.setX(qBound(area.left(), at.x(), qMax(area.left(), area.right() + 1 - width())));
+    if (at.y() + height() > area.bottom() + 1) at.setY(m_anchor->mapToGlobal(QPoint(0, 0)).y() - height());
+  }
+  move(at);
 }
 
 void StyleStrip::showSamples() {
@@ -71,7 +78,7 @@ void StyleStrip::showSamples() {
       m_samples[style]->setMinimumSize(largest + QSize(8, 8));
     }
   }
-  adjustSize();
+  resize(sizeHint());
   m_samplesShown = true;
 }
 

@@ -31,10 +31,12 @@ class StyleStrip : public QFrame {
 
  private:
   void showSamples();
+  void place();
 
   QList<QToolButton*> m_samples;
   QFutureWatcher<QList<QImage>> m_rendering;
   bool m_samplesShown = false;
+  QWidget* m_anchor = nullptr;  // the style box, a child of the same window
 };
 
 }  // namespace vtl::wordart::ui
