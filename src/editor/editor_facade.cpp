@@ -9,6 +9,7 @@
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
 #include "editor/spreads.h"
+#include "editor/text_item_edit.h"
 #include "editor/tool_panel.h"
 #include "platform/prompter.h"
 #include "platform/user_decision.h"
@@ -47,7 +48,10 @@ void EditorFacade::setModified(bool modified) {
   emit modifiedChanged(modified);
 }
 
-void EditorFacade::newHistory() { m_undo.clear(); }
+void EditorFacade::newHistory() {
+  m_undo.clear();
+  m_textEdit.reset();  // its snapshot belongs to the history that ended
+}
 
 void EditorFacade::renewPool() {
   RefreshPhotoPool(m_session);
@@ -114,6 +118,7 @@ bool EditorFacade::perform(const QString& name, std::function<bool(AlbumSession&
           }
           emit operationFinished(name, ok);
           runKeptStep();
+          runKeptTextStep();
         },
         Qt::QueuedConnection);
   });
@@ -533,6 +538,124 @@ bool EditorFacade::setHideUsedPhotos(bool hide) {
   EditorOptions options = m_session.options;
   options.hideUsedPhotos = hide;
   return setOptions(options);
+}
+
+// --- Text items ---
+
+bool EditorFacade::previewTextItem(int frame, const wordart::TextItemSettings& settings,
+                                   double viewScale) {
+  if (!(viewScale > 0)) return false;
+  return keepTextStep({TextStep::Preview, frame, settings, viewScale}) ||
+         runTextStep({TextStep::Preview, frame, settings, viewScale});
+}
+
+bool EditorFacade::commitTextItem(int frame, const wordart::TextItemSettings& settings) {
+  return keepTextStep({TextStep::Commit, frame, settings, 0.0}) ||
+         runTextStep({TextStep::Commit, frame, settings, 0.0});
+}
+
+bool EditorFacade::cancelTextItem(int frame) {
+  return keepTextStep({TextStep::Cancel, frame, {}, 0.0}) ||
+         runTextStep({TextStep::Cancel, frame, {}, 0.0});
+}
+
+bool EditorFacade::keepTextStep(const TextStep& step) {
+  if (m_busy || !m_working) return false;
+  // The newest preview replaces a kept one; a kept commit or cancel is the
+  // editor's last word and stays.
+  if (m_keptText && m_keptText->kind != TextStep::Preview && step.kind == TextStep::Preview) return true;
+  m_keptText = step;
+  return true;
+}
+
+void EditorFacade::runKeptTextStep() {
+  if (!m_keptText || !mayChange()) return;
+  const TextStep step = *m_keptText;
+  m_keptText.reset();
+  runTextStep(step);
+}
+
+void EditorFacade::beginTextEdit(int frame) {
+  if (m_textEdit && m_textEdit->frame == frame) return;
+  m_textEdit = TextEdit{frame, std::make_shared<CanvasSnapshot>(CanvasSnapshot::of(m_session)), false};
+}
+
+void EditorFacade::pushTextCommand(const QString& text, int frame, CanvasSnapshot before) {
+  m_undo.push(new CanvasEditCommand(m_session, text, CanvasEditKind::Other, frame, std::move(before),
+                                    CanvasSnapshot::of(m_session), [this](int changed) {
+                                      setModified(true);
+                                      emit frameChanged(changed);
+                                      emit selectionChanged(m_session.selectedFrame);
+                                      renewPool();
+                                    }));
+}
+
+void EditorFacade::showTextFailure() {
+  platform::prompter().info(TextRenderFailureMessage(), TextRenderFailureTitle());
+}
+
+bool EditorFacade::runTextStep(const TextStep& step) {
+  if (!mayChange() || !IsTextItem(m_session, step.frame)) return false;
+  const int frame = step.frame;
+  if (step.kind == TextStep::Cancel) return finishTextCancel(frame);
+  beginTextEdit(frame);
+  const wordart::TextItemSettings settings = step.settings;
+  if (step.kind == TextStep::Preview) {
+    const double scale = step.scale;
+    return perform(
+        QString::fromUtf8(kPreviewTextOperation),
+        [frame, settings, scale](AlbumSession& s) { return PreviewTextItem(s, frame, settings, scale); },
+        [this, frame](bool ok) {
+          if (ok) {
+            emit frameChanged(frame);
+          } else if (m_textEdit && !m_textEdit->failureShown) {
+            m_textEdit->failureShown = true;
+            showTextFailure();
+          }
+        });
+  }
+  const std::shared_ptr<CanvasSnapshot> before = m_textEdit->before;
+  const QString text = QString::fromUtf8(kCommitTextOperation);
+  return perform(
+      text,
+      [frame, settings](AlbumSession& s) {
+        return withGuides(s, CommitTextItem(s, frame, settings));
+      },
+      [this, text, frame, settings, before](bool ok) {
+        if (!ok) {
+          showTextFailure();
+          return;
+        }
+        pushTextCommand(text, frame, *before);
+        m_textEdit.reset();
+        m_lastTextFont = wordart::TextItemFont{settings.fontFamily, settings.fontSize};
+        setModified(true);
+        emit frameChanged(frame);
+      });
+}
+
+bool EditorFacade::finishTextCancel(int frame) {
+  // Restoring a snapshot is quick: it is done here, on the calling thread.
+  if (m_textEdit && m_textEdit->frame == frame) m_textEdit->before->restoreInto(m_session);
+  m_textEdit.reset();
+  emit frameChanged(frame);
+  if (IsEmptyTextItem(m_session, frame)) {
+    const bool justAdded = m_undo.canUndo() && m_undo.undoText() == QStringLiteral("添加文字") &&
+                           frame == FrameCount(m_session.canvas);
+    if (justAdded) {
+      m_undo.undo();
+    } else {
+      // An empty item opened later: its removal is a step of its own.
+      CanvasSnapshot before = CanvasSnapshot::of(m_session);
+      RemoveTextItem(m_session, frame);
+      pushTextCommand(QStringLiteral("删除文字"), 0, std::move(before));
+      setModified(true);
+      emit frameChanged(0);
+      emit selectionChanged(0);
+    }
+  }
+  emit operationFinished(QString::fromUtf8(kCancelTextOperation), true);
+  return true;
 }
 
 }  // namespace vtl::editor

@@ -29,6 +29,7 @@
 #include "editor/album_session.h"
 #include "editor/commands/canvas_edit_command.h"
 #include "platform/progress.h"
+#include "wordart/text_item.h"
 
 #include <QObject>
 #include <QPoint>
@@ -40,6 +41,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vtl::editor {
 
@@ -47,6 +49,12 @@ namespace vtl::editor {
 inline constexpr char kSaveOperation[] = "保存";
 // The name operationFinished gives the album check.
 inline constexpr char kCheckAlbumOperation[] = "检查相册";
+
+// Text items: the names operationFinished gives a preview and a cancel; a
+// commit is the undo step kCommitTextOperation.
+inline constexpr char kPreviewTextOperation[] = "预览文字";
+inline constexpr char kCommitTextOperation[] = "编辑文字";
+inline constexpr char kCancelTextOperation[] = "取消编辑文字";
 
 class EditorFacade : public QObject {
   Q_OBJECT
@@ -126,6 +134,23 @@ class EditorFacade : public QObject {
   // The option "隐藏已经使用的照片": the visible list follows at once.
   bool setHideUsedPhotos(bool hide);
 
+  // --- Text items (text_item_edit.h): the text editor's calls ---
+  // The item rendered at the view's scale (screen pixels per canvas pixel)
+  // replaces its content layer at its size on the page; no undo step, the
+  // record unchanged. Asked while work runs, it waits, and a newer preview
+  // takes its place: only the newest settings are rendered.
+  bool previewTextItem(int frame, const wordart::TextItemSettings& settings, double viewScale);
+  // The item rendered at page resolution, its record written: one undo step
+  // from the item as it was before its first preview. An empty text empties
+  // the content layer. Remembers the family and size for the next item.
+  bool commitTextItem(int frame, const wordart::TextItemSettings& settings);
+  // The item as it was before its first preview; a new empty item goes (the
+  // step that added it is undone when it is the last one).
+  bool cancelTextItem(int frame);
+  // Family and size of the text item committed last in this run; nothing
+  // before the first commit.
+  std::optional<wordart::TextItemFont> lastTextFont() const { return m_lastTextFont; }
+
  public slots:
   // A job takes the session (true) or gives it back (false); the views are
   // renewed when it comes back.
@@ -180,6 +205,22 @@ class EditorFacade : public QObject {
   bool saveAfter(const QString& text, bool (*edit)(AlbumSession&), bool poolFollows);
   bool saveAlbumFile(AlbumSession& s);
 
+  // Text items: a step kept while work runs, and the edit under way.
+  struct TextStep {
+    enum Kind { Preview, Commit, Cancel } kind;
+    int frame;
+    wordart::TextItemSettings settings;
+    double scale;
+  };
+  bool keepTextStep(const TextStep& step);
+  bool runTextStep(const TextStep& step);
+  void runKeptTextStep();
+  void beginTextEdit(int frame);
+  bool finishTextCancel(int frame);
+  void showTextFailure();
+  // The undo step of a text edit done: from `before` to the canvas now.
+  void pushTextCommand(const QString& text, int frame, CanvasSnapshot before);
+
   AlbumSession& m_session;
   QString m_albumFile;
   QUndoStack m_undo;
@@ -197,6 +238,15 @@ class EditorFacade : public QObject {
   std::deque<KeptStep> m_kept;
   // endGesture came while steps of it were kept or under way.
   bool m_gestureEnding = false;
+  // Text items.
+  struct TextEdit {
+    int frame = 0;
+    std::shared_ptr<CanvasSnapshot> before;  // the canvas before the first preview
+    bool failureShown = false;               // a preview failure is told once per edit
+  };
+  std::optional<TextEdit> m_textEdit;
+  std::optional<TextStep> m_keptText;
+  std::optional<wordart::TextItemFont> m_lastTextFont;
   // One thread: operations run one after the other, in the order asked.
   QThreadPool m_worker;
 };
