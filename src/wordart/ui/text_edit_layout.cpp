@@ -3,6 +3,7 @@
 // the bottom row with "预览" and "确定".
 #include "shell/ui/app_style.h"
 #include "wordart/ui/style_samples.h"
+#include "wordart/ui/text_editor_labels.h"
 #include "wordart/ui/style_strip.h"
 #include "wordart/ui/text_edit_window.h"
 
@@ -35,10 +36,10 @@ QIcon AlignmentIcon(int alignment) {
     p.setPen(QPen(QColor(60, 60, 60), 1.6, Qt::SolidLine, Qt::RoundCap));
     const int widths[4] = {14, 9, 14, 11};
     for (int line = 0; line < 4; ++line) {
-      const int w = alignment == kTextFit ? 14 : widths[line];
+      const int w = alignment == kTextAlignFit ? 14 : widths[line];
       qreal left = 2;
-      if (alignment == kTextRight) left = 16 - w;
-      else if (alignment == kTextCentre) left = 9 - w / 2.0;
+      if (alignment == kTextAlignRight) left = 16 - w;
+      else if (alignment == kTextAlignCentre) left = 9 - w / 2.0;
       const qreal y = 3.5 + line * 3.7;
       p.drawLine(QPointF(left, y), QPointF(left + w, y));
     }
@@ -110,7 +111,7 @@ void TextEditWindow::buildControls() {
   m_fontList = new QFontComboBox(this);
   m_fontList->setObjectName(QStringLiteral("cboFontName"));
   m_fontList->setMinimumWidth(170);
-  m_sizeSlider = NewSlider(QStringLiteral("SliderFontSize"), 8, 72, 16, this);
+  m_sizeSlider = NewSlider(QStringLiteral("SliderFontSize"), 8, 120, 16, this);
   m_sizeLabel = NewValueLabel(QStringLiteral("LabelFontSize"), QStringLiteral("16"), this);
   fontRow->addWidget(NewCaption("字体", m_fontList, this), 0, 0);
   fontRow->addWidget(m_fontList, 0, 1);
@@ -138,8 +139,8 @@ void TextEditWindow::buildControls() {
     int alignment;
     int index;
     const char* tip;
-  } aligns[] = {{kTextLeft, 14, "左对齐"}, {kTextCentre, 15, "居中"}, {kTextRight, 16, "右对齐"},
-                {kTextFit, 17, "适合宽度"}};
+  } aligns[] = {{kTextAlignLeft, 14, "左对齐"}, {kTextAlignCentre, 15, "居中"}, {kTextAlignRight, 16, "右对齐"},
+                {kTextAlignFit, 17, "适合宽度"}};
   m_align = QList<QToolButton*>(4, nullptr);
   auto* alignGroup = new QButtonGroup(this);
   for (const auto& a : aligns) {
@@ -167,11 +168,11 @@ void TextEditWindow::buildControls() {
   auto* art = new QGridLayout(m_wordArtOnly);
   art->setContentsMargins(0, 0, 0, 0);
   art->setHorizontalSpacing(8);
-  m_widthSlider = NewSlider(QStringLiteral("SliderWidth"), 0, 10, 0, m_wordArtOnly);
+  m_widthSlider = NewSlider(QStringLiteral("SliderWidth"), 0, 20, 0, m_wordArtOnly);
   m_widthLabel = NewValueLabel(QStringLiteral("LabelWidth"), QStringLiteral("0"), m_wordArtOnly);
   m_opacitySlider = NewSlider(QStringLiteral("SliderOpacity"), 0, 255, 255, m_wordArtOnly);
   m_opacityLabel = NewValueLabel(QStringLiteral("LabelOpacity"), QStringLiteral("100%"), m_wordArtOnly);
-  m_shadowSlider = NewSlider(QStringLiteral("SliderShadow"), 0, 20, 0, m_wordArtOnly);
+  m_shadowSlider = NewSlider(QStringLiteral("SliderShadow"), 0, 30, 0, m_wordArtOnly);
   m_shadowLabel = NewValueLabel(QStringLiteral("LabelShadow"), QStringLiteral("0"), m_wordArtOnly);
   m_styleBox = new QPushButton(StyleName(0), m_wordArtOnly);
   m_styleBox->setObjectName(QStringLiteral("PictureStyle"));
@@ -213,7 +214,7 @@ void TextEditWindow::buildControls() {
 
   // The keyboard goes through the controls in the order they are shown.
   QWidget* order[] = {m_tabs, m_text, m_fontList, m_sizeSlider, m_bold, m_italic,
-                      m_align[kTextLeft], m_align[kTextCentre], m_align[kTextRight], m_align[kTextFit],
+                      m_align[kTextAlignLeft], m_align[kTextAlignCentre], m_align[kTextAlignRight], m_align[kTextAlignFit],
                       m_colour[0], m_colour[1], m_widthSlider, m_opacitySlider, m_colour[2],
                       m_shadowSlider, m_styleBox, m_preview, m_ok};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);

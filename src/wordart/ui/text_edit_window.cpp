@@ -2,7 +2,10 @@
 
 #include "photoedit/ui/colour_picker.h"
 #include "wordart/ui/style_samples.h"
+#include "wordart/rtf_reader.h"
+#include "wordart/rtf_writer.h"
 #include "wordart/ui/style_strip.h"
+#include "wordart/ui/text_editor_labels.h"
 #include "wordart/ui/text_item_link.h"
 
 #include <QCheckBox>
@@ -27,9 +30,9 @@ namespace {
 
 Qt::Alignment BoxAlignment(int alignment) {
   switch (alignment) {
-    case kTextRight: return Qt::AlignRight;
-    case kTextCentre: return Qt::AlignHCenter;
-    case kTextFit: return Qt::AlignJustify;
+    case kTextAlignRight: return Qt::AlignRight;
+    case kTextAlignCentre: return Qt::AlignHCenter;
+    case kTextAlignFit: return Qt::AlignJustify;
     default: return Qt::AlignLeft;
   }
 }
@@ -61,11 +64,13 @@ TextEditWindow::~TextEditWindow() = default;
 void TextEditWindow::connectControls() {
   connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
     if (m_showing) return;
-    showPanel(tab == 1 ? TextPanel::WordArt : TextPanel::Plain);
+    showPanel(tab == 1);
     changed();
   });
   connect(m_text, &QTextEdit::textChanged, this, &TextEditWindow::changed);
   connect(m_fontList, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
+    if (m_showing) return;
+    m_family = font.family();
     QTextCharFormat format;
     format.setFontFamilies({font.family()});
     formatWholeText(format);
@@ -129,72 +134,69 @@ void TextEditWindow::connectControls() {
   shortcut(QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter)), [this] { accept(); });
 }
 
-void TextEditWindow::showPanel(TextPanel panel) {
-  m_panel = panel;
-  const bool wordArt = panel == TextPanel::WordArt;
+void TextEditWindow::showPanel(bool wordArt) {
+  m_wordArt = wordArt;
   const bool wasShowing = std::exchange(m_showing, true);
   m_tabs->setCurrentIndex(wordArt ? 1 : 0);
   m_showing = wasShowing;
   m_wordArtOnly->setVisible(wordArt);
-  // Rich text has no fit; it is shown as justified there.
-  m_align[kTextFit]->setVisible(wordArt);
-  if (!wordArt && m_alignment == kTextFit) {
-    m_alignment = kTextCentre;
-    m_align[kTextCentre]->setChecked(true);
-    alignWholeText();
-  }
 }
 
-void TextEditWindow::showValues(const TextEditorValues& v) {
+void TextEditWindow::showValues(const TextItemSettings& given) {
+  const TextItemSettings v = ClampedSettings(given);
   m_showing = true;
-  showPanel(v.panel);
+  showPanel(v.wordArt);
+  m_family = v.fontFamily;
   m_fontList->setCurrentFont(QFont(v.fontFamily));
+  // A value beyond a slider's usual range widens it rather than being cut.
+  m_sizeSlider->setRange(qMin(8, v.fontSize), qMax(120, v.fontSize));
+  m_widthSlider->setMaximum(qMax(20, v.outlineWidth));
+  m_shadowSlider->setMaximum(qMax(30, v.shadowWidth));
   m_sizeSlider->setValue(v.fontSize);
+  m_sizeLabel->setNum(m_sizeSlider->value());
   m_bold->setChecked(v.bold);
   m_italic->setChecked(v.italic);
-  m_alignment = qBound(0, v.alignment, 3);
-  if (v.panel == TextPanel::Plain && m_alignment == kTextFit) m_alignment = kTextCentre;
+  m_alignment = v.alignment;
   m_align[m_alignment]->setChecked(true);
-  m_colours[0] = v.textColour;
-  m_colours[1] = v.outlineColour;
-  m_colours[2] = v.shadowColour;
+  m_colours[0] = RgbOfColourValue(v.textColour);
+  m_colours[1] = RgbOfColourValue(v.outlineColour);
+  m_colours[2] = RgbOfColourValue(v.shadowColour);
   for (int i = 0; i < 3; ++i) showColour(i);
   m_widthSlider->setValue(v.outlineWidth);
   m_opacitySlider->setValue(v.opacity);
   m_shadowSlider->setValue(v.shadowWidth);
-  m_style = qBound(0, v.style, kStyleCount - 1);
+  m_style = v.style;
   m_styleBox->setText(StyleName(m_style) + QStringLiteral("  ▾"));
-  if (!v.richText.isEmpty()) m_text->setHtml(v.richText);
-  else m_text->setPlainText(v.plainText);
+  if (v.rtf.isEmpty()) m_text->clear();
+  else ReadRtf(v.rtf, *m_text->document());
   // The whole text in the item's formats, so what is typed next takes them.
   QTextCharFormat format;
   format.setFontFamilies({v.fontFamily});
   format.setFontPointSize(v.fontSize);
   format.setFontWeight(v.bold ? QFont::Bold : QFont::Normal);
   format.setFontItalic(v.italic);
-  format.setForeground(QColor(v.textColour));
+  format.setForeground(QColor(m_colours[0]));
   formatWholeText(format);
   alignWholeText();
   m_text->moveCursor(QTextCursor::End);
   m_showing = false;
 }
 
-TextEditorValues TextEditWindow::values() const {
-  TextEditorValues v;
-  v.panel = m_panel;
-  v.plainText = m_text->toPlainText();
-  v.richText = v.plainText.isEmpty() ? QString() : m_text->toHtml();
-  v.fontFamily = m_fontList->currentFont().family();
+TextItemSettings TextEditWindow::values() const {
+  TextItemSettings v;
+  v.wordArt = m_wordArt;
+  v.rtf = m_text->document()->isEmpty() ? QByteArray() : WriteRtf(*m_text->document());
+  v.fontFamily = m_family;
   v.fontSize = m_sizeSlider->value();
   v.bold = m_bold->isChecked();
   v.italic = m_italic->isChecked();
   v.alignment = m_alignment;
-  v.textColour = m_colours[0];
-  v.outlineColour = m_colours[1];
+  v.textColour = ColourValueOfRgb(m_colours[0]);
+  v.outlineColour = ColourValueOfRgb(m_colours[1]);
   v.outlineWidth = m_widthSlider->value();
   v.opacity = m_opacitySlider->value();
   v.style = m_style;
-  v.shadowColour = m_colours[2];
+  v.shadowColour = ColourValueOfRgb(m_colours[2]);
   v.shadowWidth = m_shadowSlider->value();
   return v;
 }

@@ -3,7 +3,7 @@
 // with the tab buttons "普通文本" (rich text) and "标题文字" (word art); every
 // change is previewed on the page while "预览" is ticked; "确定" or Ctrl+Enter
 // commits and closes, Esc or closing the window puts the item back as it was.
-#include "wordart/ui/text_editor_values.h"
+#include "wordart/text_item.h"
 
 #include <QDialog>
 #include <QList>
@@ -33,10 +33,10 @@ class TextEditWindow : public QDialog {
   explicit TextEditWindow(TextItemLink& link, QWidget* parent = nullptr);
   ~TextEditWindow() override;
 
-  // Shows `values` in the controls, without a preview.
-  void showValues(const TextEditorValues& values);
+  // Shows `settings` in the controls, without a preview.
+  void showValues(const TextItemSettings& settings);
   // What the controls hold now.
-  TextEditorValues values() const;
+  TextItemSettings values() const;
 
   // The controls, by their names.
   // Tab 0 "普通文本", tab 1 "标题文字".
@@ -47,6 +47,7 @@ class TextEditWindow : public QDialog {
   QLabel* sizeLabel() const { return m_sizeLabel; }            // LabelFontSize
   QToolButton* boldButton() const { return m_bold; }           // CommandLB 11
   QToolButton* italicButton() const { return m_italic; }       // CommandLB 12
+  // By alignment value (kTextAlignLeft ... kTextAlignFit).
   QToolButton* alignButton(int alignment) const { return m_align.value(alignment); }
   QPushButton* textColourButton() const { return m_colour[0]; }     // ColorPicker1
   QPushButton* outlineColourButton() const { return m_colour[1]; }  // ColorPicker2
@@ -72,7 +73,7 @@ class TextEditWindow : public QDialog {
  private:
   void buildControls();
   void connectControls();
-  void showPanel(TextPanel panel);
+  void showPanel(bool wordArt);
   // Something changed: the page shows it while "预览" is ticked.
   void changed();
   // The format merged into the whole text; the cursor stays, unselected.
@@ -84,8 +85,11 @@ class TextEditWindow : public QDialog {
   void ended(bool committed, bool ok);
 
   TextItemLink& m_link;
-  TextPanel m_panel = TextPanel::WordArt;
-  int m_alignment = kTextCentre;
+  bool m_wordArt = false;
+  // The item's family until the user picks another: a family the machine
+  // lacks stays as the item names it.
+  QString m_family;
+  int m_alignment = kTextAlignFit;
   int m_style = 0;
   QRgb m_colours[3] = {qRgb(0, 0, 0), qRgb(254, 254, 254), qRgb(0, 0, 0)};
   bool m_showing = false;  // controls being filled: no preview
@@ -99,7 +103,7 @@ class TextEditWindow : public QDialog {
   QLabel* m_sizeLabel = nullptr;
   QToolButton* m_bold = nullptr;
   QToolButton* m_italic = nullptr;
-  QList<QToolButton*> m_align;  // by TextAlignment
+  QList<QToolButton*> m_align;  // by alignment value
   QPushButton* m_colour[3] = {};
   QSlider* m_widthSlider = nullptr;
   QLabel* m_widthLabel = nullptr;

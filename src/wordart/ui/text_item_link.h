@@ -1,11 +1,11 @@
 #pragma once
 // The text editor's one link to the open album: it reads the item's
 // settings, and sends previews, the commit and the cancel to the editor
-// facade. The facade renders on its worker; while it works, only the newest
-// preview is kept and sent when it is free again, so typing never waits and
-// a newer change supersedes an older one. Commit and cancel go after the
-// preview under way, and finished() tells how they ended.
-#include "wordart/ui/text_editor_values.h"
+// facade, which renders on its worker. While the facade works, only the
+// newest preview waits and is sent when it is free again, so typing never
+// waits and a newer change supersedes an older one. Commit and cancel go
+// after the preview under way, and finished() tells how they ended.
+#include "wordart/text_item.h"
 
 #include <QObject>
 
@@ -21,18 +21,21 @@ class TextItemLink : public QObject {
   Q_OBJECT
 
  public:
+  // `viewScale`: screen pixels per canvas pixel of the page view.
   TextItemLink(editor::EditorFacade& facade, int frame, double viewScale, QObject* parent = nullptr);
 
   int frame() const { return m_frame; }
-  // The item's settings as its record keeps them; a new item gets the font
-  // family and size used last.
-  TextEditorValues load() const;
+  // The item's settings as its record keeps them; a new item starts with
+  // the font family and size committed last in this run.
+  TextItemSettings load() const;
 
-  void preview(const TextEditorValues& values);
-  void commit(const TextEditorValues& values);
+  void preview(const TextItemSettings& settings);
+  void commit(const TextItemSettings& settings);
   void cancel();
   // A commit or a cancel has been asked for and has not ended yet.
   bool isEnding() const { return m_ending.has_value(); }
+  // A preview waits for the facade.
+  bool isWaiting() const { return m_waitingPreview.has_value(); }
 
  signals:
   // The commit (committed true) or the cancel ended; ok false when the
@@ -43,15 +46,14 @@ class TextItemLink : public QObject {
   enum class Call { Preview, Commit, Cancel };
   // Sends what waits when the facade is free.
   void sendWaiting();
-  // The facade call itself; false when refused.
-  bool send(Call call, const TextEditorValues& values);
+  void end(bool ok);
 
   editor::EditorFacade& m_facade;
   int m_frame;
   double m_viewScale;
-  std::optional<TextEditorValues> m_waitingPreview;
+  std::optional<TextItemSettings> m_waitingPreview;
   std::optional<Call> m_ending;  // commit or cancel asked for
-  TextEditorValues m_endingValues;
+  TextItemSettings m_endingSettings;
   bool m_endSent = false;
 };
 

@@ -51,9 +51,9 @@ TEST_F(TextEditWindowTest, ControlsCarryTheirCaptionsAndStartValues) {
   EXPECT_EQ(window->previewCheck()->text(), QStringLiteral("预览"));
   EXPECT_TRUE(window->previewCheck()->isChecked());
   EXPECT_EQ(window->okButton()->text(), QStringLiteral("确定"));
-  const TextEditorValues v = window->values();
-  EXPECT_EQ(v.outlineColour, qRgb(254, 254, 254));
-  EXPECT_EQ(v.textColour, qRgb(0, 0, 0));
+  const TextItemSettings v = window->values();
+  EXPECT_EQ(v.outlineColour, WindowsColour(254, 254, 254));
+  EXPECT_EQ(v.textColour, WindowsColour(0, 0, 0));
   EXPECT_EQ(v.outlineWidth, 0);
   EXPECT_EQ(v.shadowWidth, 0);
   EXPECT_FALSE(v.bold);
@@ -111,7 +111,7 @@ TEST_F(TextEditWindowTest, BoldAndItalicApplyToTheWholeTextFromAPartialSelection
   QTest::keyClick(window->textBox(), Qt::Key_B, Qt::ControlModifier);
   EXPECT_FALSE(window->boldButton()->isChecked());
   EXPECT_FALSE(window->textBox()->document()->begin().begin().fragment().charFormat().fontWeight() >= QFont::Bold);
-  const TextEditorValues v = window->values();
+  const TextItemSettings v = window->values();
   EXPECT_FALSE(v.bold);
   EXPECT_TRUE(v.italic);
 }
@@ -167,33 +167,31 @@ TEST_F(TextEditWindowTest, ColourButtonsAskThePickerAndKeepItsAnswer) {
   ASSERT_EQ(picks.requests().size(), 3u);
   EXPECT_EQ(picks.requests()[0].current, qRgb(0, 0, 0));
   EXPECT_EQ(picks.requests()[1].current, qRgb(254, 254, 254));
-  const TextEditorValues v = window->values();
-  EXPECT_EQ(v.textColour, qRgb(200, 30, 10));
-  EXPECT_EQ(v.outlineColour, qRgb(0, 0, 255));
-  EXPECT_EQ(v.shadowColour, qRgb(0, 0, 0));
+  const TextItemSettings v = window->values();
+  EXPECT_EQ(v.textColour, WindowsColour(200, 30, 10));
+  EXPECT_EQ(v.outlineColour, WindowsColour(0, 0, 255));
+  EXPECT_EQ(v.shadowColour, WindowsColour(0, 0, 0));
   // The text takes its colour in the box as well.
   type(QStringLiteral("红"));
   EXPECT_EQ(window->textBox()->document()->begin().begin().fragment().charFormat().foreground().color(),
             QColor(200, 30, 10));
 }
 
-TEST_F(TextEditWindowTest, PlainPanelHidesTheWordArtControlsAndHasNoFit) {
+TEST_F(TextEditWindowTest, PlainPanelHidesTheWordArtControlsAndAlignsTheText) {
   openWindow();
-  window->panelTabs()->setCurrentIndex(1);
-  EXPECT_TRUE(window->widthSlider()->isVisible());
-  EXPECT_TRUE(window->alignButton(kTextFit)->isVisible());
-  QTest::mouseClick(window->alignButton(kTextFit), Qt::LeftButton);
-  EXPECT_EQ(window->values().alignment, kTextFit);
-  window->panelTabs()->setCurrentIndex(0);
-  EXPECT_EQ(window->values().panel, TextPanel::Plain);
+  EXPECT_EQ(window->panelTabs()->currentIndex(), 0);  // a new item is plain text
   EXPECT_FALSE(window->widthSlider()->isVisible());
   EXPECT_FALSE(window->styleBox()->isVisible());
-  EXPECT_FALSE(window->alignButton(kTextFit)->isVisible());
-  EXPECT_EQ(window->values().alignment, kTextCentre);
-  QTest::mouseClick(window->alignButton(kTextRight), Qt::LeftButton);
-  EXPECT_EQ(window->values().alignment, kTextRight);
+  QTest::mouseClick(window->alignButton(kTextAlignRight), Qt::LeftButton);
+  EXPECT_EQ(window->values().alignment, kTextAlignRight);
   EXPECT_EQ(window->textBox()->document()->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask,
             Qt::AlignRight);
+  window->panelTabs()->setCurrentIndex(1);
+  EXPECT_TRUE(window->values().wordArt);
+  EXPECT_TRUE(window->widthSlider()->isVisible());
+  EXPECT_TRUE(window->styleBox()->isVisible());
+  QTest::mouseClick(window->alignButton(kTextAlignFit), Qt::LeftButton);
+  EXPECT_EQ(window->values().alignment, kTextAlignFit);
 }
 
 }  // namespace

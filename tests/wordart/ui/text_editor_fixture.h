@@ -49,6 +49,11 @@ class TextEditorTest : public ::testing::Test {
     return QTest::qWaitFor([this] { return !facade.isBusy(); }, ms);
   }
 
+  // The previews asked for are rendered and on the page.
+  bool previewed(int ms = 10000) {
+    return QTest::qWaitFor([this] { return !facade.isBusy() && !(link && link->isWaiting()); }, ms);
+  }
+
   void openWindow(int item = 0) {
     link = std::make_unique<wordart::ui::TextItemLink>(facade, item ? item : frame, 1.0);
     window = std::make_unique<wordart::ui::TextEditWindow>(*link);
