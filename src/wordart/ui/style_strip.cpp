@@ -10,6 +10,12 @@
 #include <QToolButton>
 
 namespace vtl::wordart::ui {
+namespace {
+
+// Room for the largest sample (the text of size 12 in its box).
+constexpr QSize kSampleSize(100, 48);
+
+}  // namespace
 
 StyleStrip::StyleStrip(QWidget* parent) : QFrame(parent, Qt::Popup) {
   setObjectName(QStringLiteral("StyleStrip"));
@@ -25,8 +31,9 @@ StyleStrip::StyleStrip(QWidget* parent) : QFrame(parent, Qt::Popup) {
     button->setAutoRaise(true);
     button->setCheckable(true);
     button->setAutoExclusive(true);
-    button->setMinimumSize(76, 48);
-    button->setIconSize(QSize(72, 44));
+    // A fixed size, so the strip keeps its size when the samples come.
+    button->setIconSize(kSampleSize);
+    button->setFixedSize(kSampleSize + QSize(10, 8));
     button->setToolTip(StyleName(style));
     auto* label = new QLabel(StyleName(style), this);
     label->setObjectName(QStringLiteral("Label1_%1").arg(style));

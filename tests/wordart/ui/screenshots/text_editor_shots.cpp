@@ -7,9 +7,13 @@
 // text-page-shadow-SUFFIX.png.
 #include "editor/album_save.h"
 #include "editor/editor_facade.h"
+#include "editor/frames.h"
+#include "editor/ui/canvas_view.h"
+#include "wordart/text_item.h"
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 #include "support/album_fixture.h"
+#include "wordart/ui/style_samples.h"
 #include "wordart/ui/style_strip.h"
 #include "wordart/ui/text_edit_window.h"
 #include "wordart/ui/text_item_link.h"
@@ -55,6 +59,21 @@ void commitText(QWidget* box, const QString& text) {
   QApplication::sendEvent(box->focusProxy() ? box->focusProxy() : box, &event);
 }
 
+// A title of `style` as the editor commits it.
+wordart::TextItemSettings title(const QString& text, int style) {
+  wordart::TextItemSettings settings;
+  settings.wordArt = true;
+  settings.fontFamily = QStringLiteral("Noto Sans CJK SC");
+  settings.fontSize = 20;
+  settings.bold = true;
+  settings.style = style;
+  settings.textColour = wordart::WindowsColour(30, 90, 160);
+  settings.outlineColour = wordart::WindowsColour(255, 255, 255);
+  settings.outlineWidth = 1;
+  settings.rtf = wordart::PlainTextRtf(text, settings);
+  return settings;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +91,9 @@ int main(int argc, char** argv) {
   platform::ScriptedPrompter prompter;
   platform::setPrompter(&prompter);
 
-  test::AlbumFixture fixture({.pageWidth = 500, .pageHeight = 367, .spreads = 4, .name = QStringLiteral("海边的夏天")});
+  // Pages of 21 x 17 cm at 300 dpi, shown at a quarter of their print size.
+  test::AlbumFixture fixture({.pageWidth = 620, .pageHeight = 500, .res = 300, .displayScale = 4.0, .spreads = 4,
+                              .name = QStringLiteral("海边的夏天")});
   editor::AlbumSession& s = fixture.session;
   editor::SaveAlbumFile(s, s.albumFilePath());
   editor::EditorFacade facade(s);
@@ -112,6 +133,62 @@ int main(int argc, char** argv) {
     window.reject();
     waitIdle();
   }
+
+  // Spreads with titles, as the page editor shows them.
+  editor::ui::CanvasView view(facade);
+  view.setWindowTitle(QStringLiteral("页面编辑"));
+  view.resize(QSize(1240, 560));
+  view.show();
+  QTest::qWaitForWindowExposed(&view);
+  const auto settled = [&] {
+    return QTest::qWaitFor([&] { return !facade.isBusy() && view.isPictureCurrent(); }, 20000);
+  };
+  // Adds a title on `side` and moves it so that its top-left corner is at `at`.
+  const auto addTitle = [&](int side, const wordart::TextItemSettings& settings, QPoint at) {
+    facade.selectSide(side);
+    waitIdle();
+    facade.addTextItem();
+    waitIdle();
+    const int frame = s.selectedFrame;
+    bool done = facade.commitTextItem(frame, settings);
+    waitIdle();
+    const QRect placed = s.canvas.layerRect(editor::ContentLayer(frame));
+    done &= facade.dragSelectedFrame(at.x() - placed.x(), at.y() - placed.y(), 1.0);
+    waitIdle();
+    facade.endGesture();
+    return done;
+  };
+  for (int style = 0; style < wordart::ui::kStyleCount; ++style) {
+    const int side = style / 4;
+    const QPoint at(side * 620 + 50 + (style % 2) * 60, 45 + (style % 4) * 104);
+    ok &= addTitle(side, title(QStringLiteral("海边的夏天 ") + wordart::ui::StyleName(style), style), at);
+  }
+  facade.selectFrame(0);
+  view.fitToWindow();
+  ok &= settled();
+  ok &= grabWindow(view, out + QStringLiteral("/text-page-styles") + suffix);
+
+  facade.selectSpread(3);
+  ok &= settled();
+  wordart::TextItemSettings shadowed = title(QStringLiteral("我们的夏天"), 4);
+  shadowed.fontSize = 40;
+  shadowed.textColour = wordart::WindowsColour(250, 200, 60);
+  shadowed.outlineColour = wordart::WindowsColour(120, 60, 0);
+  shadowed.outlineWidth = 2;
+  shadowed.shadowColour = wordart::WindowsColour(60, 60, 60);
+  shadowed.shadowWidth = 6;
+  ok &= addTitle(1, shadowed, QPoint(700, 90));
+  wordart::TextItemSettings plain;
+  plain.fontFamily = QStringLiteral("Noto Sans CJK SC");
+  plain.fontSize = 14;
+  plain.alignment = wordart::kTextAlignLeft;
+  plain.rtf = wordart::PlainTextRtf(QStringLiteral("二〇二六年夏天，我们一家人去了海边。\n孩子们在沙滩上堆了一座城堡。"), plain);
+  ok &= addTitle(0, plain, QPoint(40, 300));
+  facade.selectFrame(0);
+  view.fitToWindow();
+  ok &= settled();
+  ok &= grabWindow(view, out + QStringLiteral("/text-page-shadow") + suffix);
+
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;
 }
