@@ -36,9 +36,7 @@ ColourPickDialog::ColourPickDialog(const QString& requestKey, QRgb current, QWid
 
   m_field = new HueFieldView(this);
   m_bar = new LightnessBarView(this);
-  m_swatch = new QLabel(this);
-  m_swatch->setObjectName(QStringLiteral("front"));
-  m_swatch->setMinimumSize(96, 64);
+  m_swatch = new SwatchView(this);
 
   static const char* const kCaptions[] = {"红(&R)：", "绿(&G)：", "蓝(&B)："};
   auto* boxes = new QGridLayout;
@@ -49,8 +47,8 @@ ColourPickDialog::ColourPickDialog(const QString& requestKey, QRgb current, QWid
     box->setMaxLength(3);
     box->setAlignment(Qt::AlignRight);
     box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 18);
-    // Letters never reach the box; the digits go through the box rule.
-    box->setAttribute(Qt::WA_InputMethodEnabled, true);
+    // Letters never reach the box (eventFilter); what does goes through
+    // the box rule.
     box->installEventFilter(this);
     connect(box, &QLineEdit::textEdited, this, [this, i] { boxEdited(i); });
     auto* caption = new QLabel(QString::fromUtf8(kCaptions[i]), this);
@@ -157,8 +155,7 @@ void ColourPickDialog::showColour(bool writeBoxes) {
     }
     m_boxes[i]->setToolTip(QString::number(m_lastValid[i]));
   }
-  m_swatch->setStyleSheet(QStringLiteral("QLabel#front { background-color: %1; border: 1px solid palette(mid); }")
-                              .arg(QColor(rgb).name()));
+  m_swatch->setColour(rgb);
   showBar();
   m_field->setPointer(m_state.fieldPointer());
   m_bar->setPointer(m_state.barPointer());

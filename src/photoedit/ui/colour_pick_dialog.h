@@ -11,7 +11,6 @@
 
 #include <array>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -19,6 +18,7 @@ namespace vtl::photoedit::ui {
 
 class HueFieldView;
 class LightnessBarView;
+class SwatchView;
 
 class ColourPickDialog : public QDialog {
   Q_OBJECT
@@ -39,7 +39,7 @@ class ColourPickDialog : public QDialog {
 
   HueFieldView* field() const { return m_field; }
   LightnessBarView* bar() const { return m_bar; }
-  QLabel* swatch() const { return m_swatch; }
+  SwatchView* swatch() const { return m_swatch; }
   QLineEdit* box(int index) const { return m_boxes.at(index); }
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
@@ -65,7 +65,7 @@ class ColourPickDialog : public QDialog {
   std::array<int, 3> m_lastValid{};
   HueFieldView* m_field = nullptr;
   LightnessBarView* m_bar = nullptr;
-  QLabel* m_swatch = nullptr;
+  SwatchView* m_swatch = nullptr;
   std::array<QLineEdit*, 3> m_boxes{};
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

@@ -154,4 +154,22 @@ void LightnessBarView::keyPressEvent(QKeyEvent* event) {
   emit picked(std::clamp(next, 0, kBarHeight - 1));
 }
 
+SwatchView::SwatchView(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("front"));
+  setMinimumSize(96, 64);
+}
+
+void SwatchView::setColour(QRgb colour) {
+  if (colour == m_colour) return;
+  m_colour = colour;
+  update();
+}
+
+void SwatchView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(m_colour));
+  painter.setPen(palette().color(QPalette::Mid));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
 }  // namespace vtl::photoedit::ui

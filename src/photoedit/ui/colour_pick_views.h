@@ -1,5 +1,5 @@
 #pragma once
-// The two picking surfaces of the colour picker: the hue-saturation field
+// The swatch and the two picking surfaces of the colour picker: the hue-saturation field
 // and the lightness bar. Each paints its picture and pointer and says where
 // the user picked, by mouse (click or drag) or by the arrow keys; the dialog
 // decides what a pick means.
@@ -68,6 +68,22 @@ class LightnessBarView : public QWidget {
 
   QImage m_bar;
   double m_pointer = 0.5;
+};
+
+// The swatch `front`: the current colour in a thin frame.
+class SwatchView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit SwatchView(QWidget* parent = nullptr);
+  void setColour(QRgb colour);
+  QRgb colour() const { return m_colour; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QRgb m_colour = 0xff000000;
 };
 
 }  // namespace vtl::photoedit::ui
