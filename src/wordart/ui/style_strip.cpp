@@ -1,5 +1,6 @@
 #include "wordart/ui/style_strip.h"
 
+#include "shell/ui/drop_shadow.h"
 #include "wordart/ui/style_samples.h"
 
 #include <QGridLayout>
@@ -47,6 +48,7 @@ StyleStrip::StyleStrip(QWidget* parent) : QFrame(parent, Qt::Popup) {
     m_samples.append(button);
   }
   connect(&m_rendering, &QFutureWatcher<QList<QImage>>::finished, this, &StyleStrip::showSamples);
+  shell::ui::DropShadow::Attach(this);
 }
 
 void StyleStrip::popUp(QWidget* anchor, int current) {

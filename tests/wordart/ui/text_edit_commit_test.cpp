@@ -5,6 +5,7 @@
 #include "photoedit/ui/colour_picker.h"
 #include "text_editor_fixture.h"
 #include "wordart/rtf_reader.h"
+#include "wordart/ui/open_text_editor.h"
 #include "wordart/ui/style_strip.h"
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace vtl::wordart::ui {
@@ -323,6 +325,49 @@ TEST_F(TextEditCommitTest, KeyboardAlone) {
   EXPECT_EQ(stored.fontSize, 20);
   EXPECT_TRUE(stored.bold);
   EXPECT_EQ(stored.style, 1);
+}
+
+// Runs `step` on the text editor once it is open (modal, in its own loop).
+void WhenEditorOpens(std::function<void(TextEditWindow&)> step) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, step] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* editor = qobject_cast<TextEditWindow*>(w);
+      if (!editor || !editor->isVisible() || !editor->isModal()) continue;
+      poll->stop();
+      poll->deleteLater();
+      editor->activateWindow();
+      if (!QTest::qWaitForWindowActive(editor)) {
+        ADD_FAILURE() << "the editor did not become active";
+        editor->reject();
+        return;
+      }
+      step(*editor);
+      return;
+    }
+  });
+  poll->start(20);
+}
+
+TEST_F(TextEditCommitTest, OpenTextEditorIsModalAndSaysHowItEnded) {
+  // The user types a title and presses Ctrl+Enter.
+  WhenEditorOpens([](TextEditWindow& editor) {
+    editor.textBox()->setFocus();
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("模态"));
+    QApplication::sendEvent(editor.textBox(), &event);
+    QTest::keyClick(editor.textBox(), Qt::Key_Return, Qt::ControlModifier);
+  });
+  EXPECT_TRUE(OpenTextEditor(nullptr, facade, frame, 1.0));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(ReadTextItemSettings(record()).plainText(), QStringLiteral("模态"));
+
+  // Esc: nothing changes and the answer is false.
+  const QString before = record().toXml();
+  WhenEditorOpens([](TextEditWindow& editor) { QTest::keyClick(&editor, Qt::Key_Escape); });
+  EXPECT_FALSE(OpenTextEditor(nullptr, facade, frame, 1.0));
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(record().toXml(), before);
 }
 
 }  // namespace
