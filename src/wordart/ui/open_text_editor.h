@@ -4,7 +4,8 @@
 // "添加文字" (after facade.addTextItem() selected the new item) come here.
 // `viewScale` is the on-screen zoom of the canvas (1.0 = 100 %); the
 // previews are rendered at it and the commit at page resolution. Returns
-// true when the item was committed ("确定"), false when it was cancelled.
+// true when the item was committed ("确定"), false when it was cancelled, or
+// (without a window) when `frame` is not a text item or the facade is busy.
 class QWidget;
 
 namespace vtl::editor {

@@ -349,6 +349,39 @@ void WhenEditorOpens(std::function<void(TextEditWindow&)> step) {
   poll->start(20);
 }
 
+TEST_F(TextEditCommitTest, ACommitThatCannotRenderKeepsTheWindowAndTheText) {
+  commitTitle(QStringLiteral("Kept"));
+  const QString before = record().toXml();
+  const QImage picture = content().picture;
+  openWindow();
+  window->textBox()->selectAll();
+  // Characters without an outline: nothing the word art can lay out.
+  type(QStringLiteral("\u200B\u200B"));
+  ASSERT_TRUE(previewed());
+  prompter.clear();
+  QTest::keyClick(window->textBox(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->isEnabled(); }, 10000));
+  ASSERT_TRUE(idle());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->values().plainText(), QStringLiteral("\u200B\u200B"));
+  ASSERT_FALSE(prompter.shown().empty());
+  EXPECT_EQ(prompter.shown().back().text, editor::TextRenderFailureMessage());
+  EXPECT_EQ(record().toXml(), before);
+  // Esc then gives the committed item back.
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  ASSERT_TRUE(closedWith(QDialog::Rejected));
+  EXPECT_EQ(record().toXml(), before);
+  EXPECT_EQ(content().picture, picture);
+}
+
+TEST_F(TextEditCommitTest, OpenTextEditorRefusesAFrameThatIsNoTextItem) {
+  const int photoFrame = test::AddTestFrame(album.session.canvas, QRect(20, 20, 100, 80), 0);
+  ASSERT_EQ(editor::ReadFrame(album.session.canvas, photoFrame).kind(), editor::kFrameKindPhoto);
+  EXPECT_FALSE(OpenTextEditor(nullptr, facade, photoFrame, 1.0));
+  EXPECT_FALSE(OpenTextEditor(nullptr, facade, 99, 1.0));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(TextEditCommitTest, OpenTextEditorIsModalAndSaysHowItEnded) {
   // The user types a title and presses Ctrl+Enter.
   WhenEditorOpens([](TextEditWindow& editor) {

@@ -151,6 +151,13 @@ TEST_F(TextEditWindowTest, StyleStripChoosesByKeyboardAndClosesWithoutAChoiceOnE
   EXPECT_FALSE(strip->isVisible());
   EXPECT_EQ(window->values().style, 7);
   EXPECT_TRUE(window->styleBox()->text().startsWith(QStringLiteral("椭圆型")));
+
+  // A click elsewhere closes it without a choice.
+  QTest::mouseClick(window->styleBox(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 3000));
+  QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(-20, -20));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !strip->isVisible(); }, 3000));
+  EXPECT_EQ(window->values().style, 7);
 }
 
 TEST_F(TextEditWindowTest, ColourButtonsAskThePickerAndKeepItsAnswer) {
