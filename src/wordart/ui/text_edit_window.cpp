@@ -207,7 +207,9 @@ void TextEditWindow::changed() {
 }
 
 void TextEditWindow::formatWholeText(const QTextCharFormat& format) {
-  // Without a selection of the user's; the text moves in one undo step.
+  // Without a selection of the user's; the text moves in one undo step. The
+  // caller previews once for the whole change.
+  const bool wasShowing = std::exchange(m_showing, true);
   const QTextCursor kept = m_text->textCursor();
   const int position = kept.position();
   QTextCursor all(m_text->document());
@@ -220,14 +222,17 @@ void TextEditWindow::formatWholeText(const QTextCharFormat& format) {
   back.setPosition(qMin(position, m_text->document()->characterCount() - 1));
   m_text->setTextCursor(back);
   m_text->mergeCurrentCharFormat(format);
+  m_showing = wasShowing;
 }
 
 void TextEditWindow::alignWholeText() {
+  const bool wasShowing = std::exchange(m_showing, true);
   QTextBlockFormat format;
   format.setAlignment(BoxAlignment(m_alignment));
   QTextCursor all(m_text->document());
   all.select(QTextCursor::Document);
   all.mergeBlockFormat(format);
+  m_showing = wasShowing;
 }
 
 void TextEditWindow::chooseColour(int index) {

@@ -6,6 +6,7 @@
 #include "text_editor_fixture.h"
 #include "wordart/rtf_reader.h"
 #include "wordart/ui/open_text_editor.h"
+#include "wordart/ui/text_editor_opener.h"
 #include "wordart/ui/style_strip.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 
@@ -401,6 +403,34 @@ TEST_F(TextEditCommitTest, OpenTextEditorIsModalAndSaysHowItEnded) {
   EXPECT_FALSE(OpenTextEditor(nullptr, facade, frame, 1.0));
   ASSERT_TRUE(idle());
   EXPECT_EQ(record().toXml(), before);
+}
+
+TEST_F(TextEditCommitTest, OpenerOpensOnTheItemJustAddedAndOnRequest) {
+  TextEditorOpener opener(nullptr, facade, [] { return 1.0; });
+  QSignalSpy edited(&opener, &TextEditorOpener::edited);
+  WhenEditorOpens([](TextEditWindow& editor) {
+    QInputMethodEvent event;
+    event.setCommitString(QStringLiteral("新的"));
+    QApplication::sendEvent(editor.textBox(), &event);
+    QTest::keyClick(editor.textBox(), Qt::Key_Return, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(facade.addTextItem());  // as the tool panel's "添加文字" does
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 1; }, 10000));
+  const int added = edited.at(0).at(0).toInt();
+  EXPECT_EQ(added, frame + 1);
+  EXPECT_TRUE(edited.at(0).at(1).toBool());
+  ASSERT_TRUE(idle());
+  EXPECT_EQ(ReadTextItemSettings(editor::ReadFrame(album.session.canvas, added)).plainText(), QStringLiteral("新的"));
+
+  // A double-click on the item (the canvas view's request), then Esc.
+  WhenEditorOpens([](TextEditWindow& editor) {
+    EXPECT_EQ(editor.textBox()->toPlainText(), QStringLiteral("新的"));
+    QTest::keyClick(&editor, Qt::Key_Escape);
+  });
+  opener.edit(added);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return edited.count() == 2; }, 10000));
+  EXPECT_EQ(edited.at(1).at(0).toInt(), added);
+  EXPECT_FALSE(edited.at(1).at(1).toBool());
 }
 
 }  // namespace
