@@ -210,8 +210,7 @@ void TextEditWindow::formatWholeText(const QTextCharFormat& format) {
   // Without a selection of the user's; the text moves in one undo step. The
   // caller previews once for the whole change.
   const bool wasShowing = std::exchange(m_showing, true);
-  const QTextCursor kept = m_text->textCursor();
-  const int position = kept.position();
+  const int position = m_text->textCursor().position();
   QTextCursor all(m_text->document());
   all.beginEditBlock();
   all.select(QTextCursor::Document);
@@ -277,6 +276,7 @@ void TextEditWindow::ended(bool committed, bool ok) {
     // The item keeps its previous picture and the user keeps the text.
     m_closing = false;
     setEnabled(true);
+    m_text->setFocus();
     return;
   }
   m_finished = true;

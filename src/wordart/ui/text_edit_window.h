@@ -8,7 +8,6 @@
 #include <QDialog>
 #include <QList>
 
-
 class QCheckBox;
 class QFontComboBox;
 class QLabel;
