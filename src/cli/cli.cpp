@@ -38,6 +38,7 @@ const std::vector<CliCommand>& cliCommands() {
       makeWordArtCommand(),
       makeEAlbumCommand(),
       makeScreensaverCommand(),
+      makeAddTextCommand(),
   };
   return commands;
 }

@@ -66,5 +66,7 @@ CliCommand makePhotosCommand();
 CliCommand makeWordArtCommand();
 CliCommand makeEAlbumCommand();
 CliCommand makeScreensaverCommand();
+// Text items.
+CliCommand makeAddTextCommand();
 
 }  // namespace vtl::cli

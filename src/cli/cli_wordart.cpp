@@ -1,4 +1,5 @@
 #include "cli/cli.h"
+#include "cli/cli_colour.h"
 #include "cli/cli_options.h"
 #include "platform/atomic_file.h"
 #include "platform/rounding.h"
@@ -15,23 +16,6 @@
 namespace vtl::cli {
 
 namespace {
-
-// "#RRGGBB", "#AARRGGBB", a colour name, or the red, green and blue values
-// joined by commas ("255,0,0") as the albums store them.
-std::optional<QColor> parseColor(const QString& text) {
-  const QStringList parts = text.split(QLatin1Char(','));
-  if (parts.size() == 3) {
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-      bool ok = false;
-      rgb[i] = parts[i].trimmed().toInt(&ok);
-      if (!ok || rgb[i] < 0 || rgb[i] > 255) return std::nullopt;
-    }
-    return QColor(rgb[0], rgb[1], rgb[2]);
-  }
-  if (!QColor::isValidColorName(text)) return std::nullopt;
-  return QColor::fromString(text);
-}
 
 // The colour number and opacity in percent the paint layers take.
 std::pair<qint64, double> layerColor(const QColor& c) {
@@ -110,7 +94,7 @@ CliCommand makeWordArtCommand() {
           return usageError(QStringLiteral("--size must be a number from 1 to 1000"));
         }
       } else if (name == QLatin1String("--fill") || name == QLatin1String("--outline")) {
-        const auto color = parseColor(value);
+        const auto color = ParseColourOption(value);
         if (!color) return usageError(name + QStringLiteral(": not a colour: ") + value);
         (name == QLatin1String("--fill") ? o.fill : o.outline.emplace()) = *color;
       } else if (name == QLatin1String("--outline-width")) {

@@ -590,27 +590,27 @@ void EditorFacade::pushTextCommand(const QString& text, int frame, CanvasSnapsho
                                     }));
 }
 
-void EditorFacade::showTextFailure() {
-  platform::prompter().info(TextRenderFailureMessage(), TextRenderFailureTitle());
-}
-
 bool EditorFacade::runTextStep(const TextStep& step) {
   if (!mayChange() || !IsTextItem(m_session, step.frame)) return false;
   const int frame = step.frame;
   if (step.kind == TextStep::Cancel) return finishTextCancel(frame);
   beginTextEdit(frame);
   const wordart::TextItemSettings settings = step.settings;
+  // Filled on the worker, read here after it.
+  auto failure = std::make_shared<wordart::RenderedTextItem>();
   if (step.kind == TextStep::Preview) {
     const double scale = step.scale;
     return perform(
         QString::fromUtf8(kPreviewTextOperation),
-        [frame, settings, scale](AlbumSession& s) { return PreviewTextItem(s, frame, settings, scale); },
-        [this, frame](bool ok) {
+        [frame, settings, scale, failure](AlbumSession& s) {
+          return PreviewTextItem(s, frame, settings, scale, failure.get());
+        },
+        [this, frame, failure](bool ok) {
           if (ok) {
             emit frameChanged(frame);
           } else if (m_textEdit && !m_textEdit->failureShown) {
             m_textEdit->failureShown = true;
-            showTextFailure();
+            ShowTextFailure(*failure);
           }
         });
   }
@@ -618,12 +618,12 @@ bool EditorFacade::runTextStep(const TextStep& step) {
   const QString text = QString::fromUtf8(kCommitTextOperation);
   return perform(
       text,
-      [frame, settings](AlbumSession& s) {
-        return withGuides(s, CommitTextItem(s, frame, settings));
+      [frame, settings, failure](AlbumSession& s) {
+        return withGuides(s, CommitTextItem(s, frame, settings, failure.get()));
       },
-      [this, text, frame, settings, before](bool ok) {
+      [this, text, frame, settings, before, failure](bool ok) {
         if (!ok) {
-          showTextFailure();
+          ShowTextFailure(*failure);
           return;
         }
         pushTextCommand(text, frame, *before);

@@ -217,7 +217,6 @@ class EditorFacade : public QObject {
   void runKeptTextStep();
   void beginTextEdit(int frame);
   bool finishTextCancel(int frame);
-  void showTextFailure();
   // The undo step of a text edit done: from `before` to the canvas now.
   void pushTextCommand(const QString& text, int frame, CanvasSnapshot before);
 

@@ -2,7 +2,9 @@
 
 #include "editor/frames.h"
 #include "editor/page_guides.h"
+#include "platform/prompter.h"
 #include "platform/rounding.h"
+#include "wordart/wordart_messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,14 @@ QString TextRenderFailureMessage() {
 }
 
 QString TextRenderFailureTitle() { return QStringLiteral("错误"); }
+
+void ShowTextFailure(const wordart::RenderedTextItem& failure) {
+  if (failure.status != 0) {
+    platform::prompter().info(wordart::StatusMessage(failure.status), wordart::StatusMessageTitle());
+  } else {
+    platform::prompter().info(TextRenderFailureMessage(), TextRenderFailureTitle());
+  }
+}
 
 bool IsTextItem(const AlbumSession& s, int frame) {
   if (frame < 1 || frame > FrameCount(s.canvas) || !s.canvas.isLayer(ContentLayer(frame))) return false;
@@ -40,19 +50,17 @@ bool PlaceTextPicture(AlbumSession& s, int frame, const QImage& picture, double 
   const QSize size(std::max(1, platform::roundHalfEven(picture.width() / scale)),
                    std::max(1, platform::roundHalfEven(picture.height() / scale)));
   const QRect box = s.canvas.isLayer(BoxLayer(frame)) ? s.canvas.layerRect(BoxLayer(frame)) : QRect();
+  const QRect area = box.isEmpty() ? QRect(0, 0, s.canvas.width(), s.canvas.height()) : box;
   if (rect.width() <= 0 || rect.height() <= 0) {
-    const QRect area = box.isEmpty() ? QRect(0, 0, s.canvas.width(), s.canvas.height()) : box;
     rect = QRect(QPoint(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2), size);
   } else {
     rect.setSize(size);
-    if (!box.isEmpty()) {
-      // Grown past the box: back inside it, the left and top edges first.
-      if (rect.right() > box.right()) rect.moveRight(box.right());
-      if (rect.bottom() > box.bottom()) rect.moveBottom(box.bottom());
-      if (rect.left() < box.left()) rect.moveLeft(box.left());
-      if (rect.top() < box.top()) rect.moveTop(box.top());
-    }
   }
+  // Back inside the box where it runs over; the left and top edges win.
+  if (rect.right() > area.right()) rect.moveRight(area.right());
+  if (rect.bottom() > area.bottom()) rect.moveBottom(area.bottom());
+  if (rect.left() < area.left()) rect.moveLeft(area.left());
+  if (rect.top() < area.top()) rect.moveTop(area.top());
   s.canvas.setLayerPicture(layer, picture);
   s.canvas.setLayerRect(layer, rect);
   s.canvas.setLayerTransparency(layer, opacity);
@@ -62,14 +70,14 @@ bool PlaceTextPicture(AlbumSession& s, int frame, const QImage& picture, double 
 namespace {
 
 bool renderAndPlace(AlbumSession& s, int frame, const wordart::TextItemSettings& settings,
-                    double scale, QString* error) {
+                    double scale, wordart::RenderedTextItem* failure) {
   if (!IsTextItem(s, frame)) {
-    if (error) *error = QStringLiteral("not a text item");
+    if (failure) *failure = wordart::RenderedTextItem{QImage(), QStringLiteral("not a text item")};
     return false;
   }
-  const wordart::RenderedTextItem rendered = wordart::RenderTextItem(settings, scale);
+  wordart::RenderedTextItem rendered = wordart::RenderTextItem(settings, scale);
   if (!rendered.ok()) {
-    if (error) *error = rendered.error;
+    if (failure) *failure = std::move(rendered);
     return false;
   }
   return PlaceTextPicture(s, frame, rendered.picture, scale, std::clamp(settings.opacity, 0, 255));
@@ -78,14 +86,14 @@ bool renderAndPlace(AlbumSession& s, int frame, const wordart::TextItemSettings&
 }  // namespace
 
 bool PreviewTextItem(AlbumSession& s, int frame, const wordart::TextItemSettings& settings,
-                     double viewScale, QString* error) {
-  return renderAndPlace(s, frame, settings, viewScale, error);
+                     double viewScale, wordart::RenderedTextItem* failure) {
+  return renderAndPlace(s, frame, settings, viewScale, failure);
 }
 
 bool CommitTextItem(AlbumSession& s, int frame, const wordart::TextItemSettings& settings,
-                    QString* error) {
+                    wordart::RenderedTextItem* failure) {
   const double pageScale = s.displayScale > 0 ? s.displayScale : 1.0;
-  if (!renderAndPlace(s, frame, settings, pageScale, error)) return false;
+  if (!renderAndPlace(s, frame, settings, pageScale, failure)) return false;
   FrameRecord record = ReadFrame(s.canvas, frame);
   wordart::WriteTextItemSettings(settings, record);
   WriteFrame(s.canvas, frame, record);

@@ -21,6 +21,12 @@ namespace {
 
 enum class Destination { Text, FontTable, FontName, ColourTable, Skip };
 
+// Control characters and the document's own marks are no text.
+bool isNoText(QChar c) {
+  const char16_t u = c.unicode();
+  return (u < 0x20 && u != '\t') || u == 0xFDD0 || u == 0xFDD1 || u == 0xFFFC;
+}
+
 // Character and paragraph properties, saved by '{' and restored by '}'.
 struct State {
   Destination destination = Destination::Text;
@@ -273,6 +279,8 @@ class RtfParser {
 
   void flushRun() {
     decodeRunBytes();
+    // Control characters and the document's own marks are no text.
+    m_runText.removeIf(isNoText);
     if (m_runText.isEmpty()) return;
     m_cursor.insertText(m_runText, charFormat(m_runState));
     m_runText.clear();
@@ -357,7 +365,11 @@ bool LooksLikeRtf(const QByteArray& data) {
 bool ReadRtf(const QByteArray& rtf, QTextDocument& document) {
   document.clear();
   if (!LooksLikeRtf(rtf)) {
-    document.setPlainText(platform::fromCodePage(rtf.left(kMaxRtfBytes)));
+    QString text = platform::fromCodePage(rtf.left(kMaxRtfBytes));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    text.removeIf([](QChar c) { return c != QLatin1Char('\n') && isNoText(c); });
+    document.setPlainText(text);
     return false;
   }
   // Past the opening brace: the parser's stack holds the groups inside.

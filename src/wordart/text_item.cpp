@@ -54,19 +54,15 @@ QByteArray richTextOfRecordText(const QString& text) { return platform::toCodePa
 
 bool hasText(const TextItemSettings& s) { return !s.plainText().trimmed().isEmpty(); }
 
-// The word-art alignment of a settings alignment: fit is its own flag.
-int wordArtAlignment(int alignment) {
-  return alignment == kTextAlignFit ? kAlignFit : alignment;
-}
-
-void setUpWordArt(cWordArt& art, const TextItemSettings& s, double fontSize, double outlineWidth) {
+void setUpWordArt(cWordArt& art, const TextItemSettings& s, const QString& text, double fontSize,
+                  double outlineWidth) {
   art.SetFont(WAFont{s.fontFamily, float(fontSize), s.bold, s.italic});
-  QString caption = s.plainText();
+  QString caption = text;
   caption.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
   art.SetCaption(caption);
   art.SetLineSpacing(platform::roundHalfEven(fontSize / 2));
   art.SetCharacterSpacing(1);
-  art.SetAlignment(wordArtAlignment(s.alignment));
+  art.SetAlignment(WordArtAlignment(s.alignment));
   // "Fill" under "Emboss": the pen outlines the filled text.
   art.Brush(QStringLiteral("Fill"))->SetSolidFillAttributes(s.textColour, 100);
   const WABrushPtr emboss = art.Brush(QStringLiteral("Emboss"));
@@ -75,24 +71,8 @@ void setUpWordArt(cWordArt& art, const TextItemSettings& s, double fontSize, dou
   else emboss->RemoveOutline();
 }
 
-// Colour from `colour` (premultiplied, painted on nothing), alpha from the
-// mask's grey.
-QImage withMaskAsAlpha(const QImage& colour, const QImage& mask) {
-  QImage out(colour.size(), QImage::Format_ARGB32_Premultiplied);
-  for (int y = 0; y < out.height(); ++y) {
-    const QRgb* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
-    const QRgb* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-    QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-    for (int x = 0; x < out.width(); ++x) {
-      const int a = qGray(m[x]);
-      const QRgb straight = qUnpremultiply(c[x]);
-      line[x] = qPremultiply(qRgba(qRed(straight), qGreen(straight), qBlue(straight), a));
-    }
-  }
-  return out;
-}
-
 RenderedTextItem failed(const QString& why) { return RenderedTextItem{QImage(), why}; }
+RenderedTextItem failedWithStatus(int status) { return RenderedTextItem{QImage(), StatusMessage(status), status}; }
 
 RenderedTextItem renderPlainText(const TextItemSettings& s, double scale) {
   RTFImage renderer;
@@ -103,13 +83,13 @@ RenderedTextItem renderPlainText(const TextItemSettings& s, double scale) {
   return result;
 }
 
-RenderedTextItem renderWordArt(const TextItemSettings& s, double scale) {
+RenderedTextItem renderWordArt(const TextItemSettings& s, const QString& text, double scale) {
   const double fontSize = s.fontSize * scale;
   const double outlineWidth = s.outlineWidth * scale;
   cWordArt art;
-  setUpWordArt(art, s, fontSize, outlineWidth);
+  setUpWordArt(art, s, text, fontSize, outlineWidth);
   const auto box = BuildStyleBox(art, s.style);
-  if (!box) return failed(StatusMessage(kLayoutNoOutlines));
+  if (!box) return failedWithStatus(kLayoutNoOutlines);
   const int half = platform::roundHalfEven(fontSize / 2);
   const int shadow = platform::roundHalfEven(s.shadowWidth * scale);
   // Room for the shadow moved by its width and blurred by as much.
@@ -119,46 +99,40 @@ RenderedTextItem renderWordArt(const TextItemSettings& s, double scale) {
     return failed(QStringLiteral("the text is too large to draw"));
   }
 
-  QImage colour(*box, QImage::Format_ARGB32_Premultiplied);
-  colour.fill(Qt::transparent);
+  // The text painted on nothing. Its alpha is the mask a second paint with
+  // a white fill and a white pen would give: both layers are opaque, so
+  // their coverage is the alpha. One paint instead of two.
+  QImage painted(*box, QImage::Format_ARGB32_Premultiplied);
+  painted.fill(Qt::transparent);
   {
-    QPainter painter(&colour);
+    QPainter painter(&painted);
     const int status = art.Render(&painter, 0, 0);
-    if (status != kRenderDone) return failed(StatusMessage(status));
+    if (status != kRenderDone) return failedWithStatus(status);
   }
-  // The mask: the same text with a white fill and a white pen.
-  QImage mask(*box, QImage::Format_RGB32);
-  mask.fill(Qt::black);
-  art.Brush(QStringLiteral("Fill"))->SetSolidFillAttributes(WindowsColour(255, 255, 255), 100);
-  if (outlineWidth > 0) {
-    art.Brush(QStringLiteral("Emboss"))->SetOutlineAttributes(WindowsColour(255, 255, 255), 100, outlineWidth);
-  }
-  {
-    QPainter painter(&mask);
-    const int status = art.Render(&painter, 0, 0);
-    if (status != kRenderDone) return failed(StatusMessage(status));
-  }
-  const QImage text = withMaskAsAlpha(colour, mask);
-
   QImage out(canvasSize, QImage::Format_ARGB32_Premultiplied);
   out.fill(Qt::transparent);
   QPainter painter(&out);
   if (shadow > 0) {
-    QImage grey(canvasSize, QImage::Format_Grayscale8);
-    grey.fill(0);
-    {
-      QPainter g(&grey);
-      g.drawImage(shadow, shadow, mask.convertToFormat(QImage::Format_Grayscale8));
+    QImage mask(canvasSize, QImage::Format_Grayscale8);
+    mask.fill(0);
+    const QImage alpha = painted.convertToFormat(QImage::Format_Alpha8);
+    for (int y = 0; y < alpha.height(); ++y) {
+      const int row = y + shadow;
+      if (row >= mask.height()) break;
+      const uchar* from = alpha.constScanLine(y);
+      uchar* to = mask.scanLine(row) + shadow;
+      std::copy(from, from + std::min(alpha.width(), mask.width() - shadow), to);
     }
-    const QRgb c = ColorNumberToArgb(s.shadowColour, 100);
-    painter.drawImage(0, 0, ShadowOfMask(grey, shadow, c));
+    painter.drawImage(0, 0, ShadowOfMask(mask, shadow, ColorNumberToArgb(s.shadowColour, 100)));
   }
-  painter.drawImage(0, 0, text);
+  painter.drawImage(0, 0, painted);
   painter.end();
   return RenderedTextItem{out, QString()};
 }
 
 }  // namespace
+
+int WordArtAlignment(int alignment) { return alignment == kTextAlignFit ? kAlignFit : alignment; }
 
 QString TextItemSettings::plainText() const { return RtfPlainText(rtf); }
 
@@ -250,8 +224,12 @@ QByteArray PlainTextRtf(const QString& text, const TextItemSettings& settings) {
 RenderedTextItem RenderTextItem(const TextItemSettings& settings, double scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return failed(QStringLiteral("no scale to draw at"));
   const TextItemSettings s = ClampedSettings(settings);
-  if (!hasText(s)) return RenderedTextItem{};
-  return s.wordArt ? renderWordArt(s, scale) : renderPlainText(s, scale);
+  const QString text = s.plainText();
+  if (text.trimmed().isEmpty()) return RenderedTextItem{};
+  if (text.size() > (s.wordArt ? kMaxWordArtCharacters : kMaxPlainTextCharacters)) {
+    return failed(QStringLiteral("too much text"));
+  }
+  return s.wordArt ? renderWordArt(s, text, scale) : renderPlainText(s, scale);
 }
 
 }  // namespace vtl::wordart

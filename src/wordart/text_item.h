@@ -16,6 +16,10 @@ inline constexpr int kTextAlignRight = 1;
 inline constexpr int kTextAlignCentre = 2;
 inline constexpr int kTextAlignFit = 3;
 
+// The word-art engine's alignment for a settings alignment: the same value,
+// but fit (3) is the engine's fit flag (4).
+int WordArtAlignment(int alignment);
+
 // The record value that keeps the word-art style (0..7). It is not among
 // the values the text editor names; "V34" is an integer nothing else uses,
 // and every stored value survives a load and a save.
@@ -59,6 +63,11 @@ inline constexpr int kMinTextFontSize = 1;
 inline constexpr int kMaxTextFontSize = 500;
 inline constexpr int kMaxOutlineWidth = 100;
 inline constexpr int kMaxShadowWidth = 100;
+// Longest texts rendered: word art is a title, and laying it out between
+// guides takes time that grows faster than its length; plain text fills a
+// page long before this. Longer texts are refused as too much text.
+inline constexpr int kMaxWordArtCharacters = 200;
+inline constexpr int kMaxPlainTextCharacters = 5000;
 // Settings brought within the limits above (style 0..7, alignment 0..3,
 // opacity 0..255, colours 24 bits).
 TextItemSettings ClampedSettings(TextItemSettings settings);
@@ -81,16 +90,22 @@ struct RenderedTextItem {
   QImage picture;
   // Not empty when the text could not be rendered.
   QString error;
+  // The word art's own status code when its layout or paint failed (its
+  // message is StatusMessage(status)); 0 for every other failure.
+  int status = 0;
   bool ok() const { return error.isEmpty(); }
 };
 
 // The item's picture with font size, outline width and shadow width times
 // `scale` (page pixels per canvas pixel for the page, the view's scale for a
-// preview): laid out in a box of the text's size plus 3 x and 2 x the font
-// size, the mask (white fill and pen) as its alpha, a soft shadow (a blur of
-// the mask in the shadow colour, moved by the shadow width) beneath, on a
-// canvas enlarged by half the font size. The opacity is the layer's: it is
-// not in the picture. Plain text comes from RTFImage at `scale`.
+// preview). Word art is laid out in a box of the text's size plus 3 x and
+// 2 x the font size; the mask of its fill and pen is the picture's alpha; a
+// soft shadow (a blur of the mask in the shadow colour, moved down and right
+// by the shadow width) lies beneath; the canvas is enlarged by half the font
+// size (by twice the shadow width when that is more, so the shadow is never
+// cut). The opacity is the layer's: it is not in the picture. Plain text
+// comes from RTFImage at `scale`. A text longer than the limits above, or a
+// picture larger than a layer may hold, is an error.
 RenderedTextItem RenderTextItem(const TextItemSettings& settings, double scale);
 
 }  // namespace vtl::wordart

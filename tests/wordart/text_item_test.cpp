@@ -2,6 +2,7 @@
 // for plain text and word art.
 #include "wordart/rtf_reader.h"
 #include "wordart/text_item.h"
+#include "wordart/text_layout.h"
 
 #include "support/gui_application.h"
 
@@ -28,6 +29,29 @@ double coveredShare(const QImage& picture) {
     for (int x = 0; x < picture.width(); ++x) covered += qAlpha(picture.pixel(x, y)) >= 128;
   }
   return double(covered) / (qint64(picture.width()) * picture.height());
+}
+
+// Pixels whose straight colour is within 40 of `colour` in every channel,
+// counted where the alpha is at least `minAlpha`.
+int pixelsNear(const QImage& picture, QRgb colour, int minAlpha = 200) {
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QRgb p = qUnpremultiply(picture.pixel(x, y));
+      if (qAlpha(p) >= minAlpha && std::abs(qRed(p) - qRed(colour)) <= 40 &&
+          std::abs(qGreen(p) - qGreen(colour)) <= 40 && std::abs(qBlue(p) - qBlue(colour)) <= 40) {
+        ++count;
+      }
+    }
+  }
+  return count;
+}
+
+QImage render(const TextItemSettings& s, double scale = 1.0) {
+  vtl::test::EnsureGuiApplication();
+  const RenderedTextItem r = RenderTextItem(s, scale);
+  EXPECT_TRUE(r.ok()) << r.error.toStdString();
+  return r.picture;
 }
 
 }  // namespace
@@ -102,4 +126,128 @@ TEST(TextItemRender, EmptyTextGivesNoPictureAndNoError) {
   const RenderedTextItem r = RenderTextItem(wordArt(QStringLiteral("  ")), 1.0);
   EXPECT_TRUE(r.ok());
   EXPECT_TRUE(r.picture.isNull());
+}
+
+TEST(TextItemRender, StyleOneGivesTheSamePictureAsStyleZero) {
+  TextItemSettings s = wordArt(QStringLiteral("Same guides"));
+  s.style = 0;
+  const QImage zero = render(s);
+  s.style = 1;
+  const QImage one = render(s);
+  ASSERT_FALSE(zero.isNull());
+  EXPECT_EQ(one, zero);
+  s.style = 4;  // an arch is another picture
+  EXPECT_NE(render(s), zero);
+}
+
+TEST(TextItemRender, OutlineWidthZeroHasNoPenAndThreeDrawsItInTheOutlineColour) {
+  TextItemSettings s = wordArt(QStringLiteral("Outline"));
+  s.fontSize = 40;
+  s.textColour = WindowsColour(220, 0, 0);
+  s.outlineColour = WindowsColour(0, 200, 0);
+  s.outlineWidth = 0;
+  const QImage none = render(s);
+  s.outlineWidth = 3;
+  const QImage three = render(s);
+  EXPECT_EQ(pixelsNear(none, qRgb(0, 200, 0)), 0);
+  EXPECT_GT(pixelsNear(none, qRgb(220, 0, 0)), 200);
+  EXPECT_GT(pixelsNear(three, qRgb(0, 200, 0)), 200);
+  // The pen widens the text: more of the picture is covered.
+  EXPECT_GT(coveredShare(three), coveredShare(none));
+}
+
+TEST(TextItemRender, FitIsTheEnginesFitFlagAndOtherAlignmentsPassAsTheyAre) {
+  EXPECT_EQ(WordArtAlignment(kTextAlignFit), kAlignFit);
+  EXPECT_EQ(kAlignFit, 4);
+  for (int a : {kTextAlignLeft, kTextAlignRight, kTextAlignCentre}) EXPECT_EQ(WordArtAlignment(a), a);
+  // Two lines of different length: fit stretches the short one, left does not.
+  TextItemSettings s = wordArt(QStringLiteral("a long first line\nshort"));
+  s.alignment = kTextAlignFit;
+  const QImage fit = render(s);
+  s.alignment = kTextAlignLeft;
+  EXPECT_GT(coveredShare(fit), coveredShare(render(s)));
+}
+
+TEST(TextItemRender, TheShadowIsABlurOfTheTextInItsColourMovedByItsWidth) {
+  TextItemSettings s = wordArt(QStringLiteral("Shadow"));
+  s.fontSize = 40;
+  const QImage plain = render(s);
+  s.shadowWidth = 6;
+  s.shadowColour = WindowsColour(0, 0, 255);
+  const QImage shadowed = render(s);
+  // The canvas grows by at least half the font size; the shadow needs twice its width.
+  EXPECT_EQ(shadowed.size(), plain.size());
+  int softLevels = 0;
+  QList<int> seen;
+  int blueOnly = 0;
+  for (int y = 0; y < shadowed.height(); ++y) {
+    for (int x = 0; x < shadowed.width(); ++x) {
+      const QRgb p = shadowed.pixel(x, y);
+      if (qAlpha(plain.pixel(x, y)) != 0 || qAlpha(p) == 0) continue;
+      // Where the text is not: only the shadow, blue, of soft alphas.
+      const QRgb straight = qUnpremultiply(p);
+      if (qBlue(straight) > 200 && qRed(straight) < 30 && qGreen(straight) < 30) ++blueOnly;
+      if (qAlpha(p) < 255 && !seen.contains(qAlpha(p))) {
+        seen.append(qAlpha(p));
+        ++softLevels;
+      }
+    }
+  }
+  EXPECT_GT(blueOnly, 200);
+  EXPECT_GT(softLevels, 20) << "a blur fades through many alphas";
+}
+
+TEST(TextItemRender, SizesFollowTheScaleAndTheOpacityIsNotInThePicture) {
+  TextItemSettings s = wordArt(QStringLiteral("Scale"));
+  s.opacity = 60;  // the layer's transparency
+  const QImage one = render(s, 1.0);
+  const QImage two = render(s, 2.0);
+  EXPECT_NEAR(two.width(), 2 * one.width(), 4);
+  EXPECT_NEAR(two.height(), 2 * one.height(), 4);
+  int opaque = 0;
+  for (int y = 0; y < one.height(); ++y) {
+    for (int x = 0; x < one.width(); ++x) opaque += qAlpha(one.pixel(x, y)) == 255;
+  }
+  EXPECT_GT(opaque, 50);
+}
+
+TEST(TextItemRender, TooMuchTextIsAnErrorNotAPicture) {
+  vtl::test::EnsureGuiApplication();
+  struct Case {
+    const char* name;
+    bool wordArt;
+    int characters;
+    int fontSize;
+  };
+  for (const Case& c : {Case{"word art longer than a title", true, kMaxWordArtCharacters + 1, 16},
+                        Case{"word art wider than a picture", true, 150, kMaxTextFontSize},
+                        Case{"plain text beyond the limit", false, kMaxPlainTextCharacters + 1, 16}}) {
+    TextItemSettings s = wordArt(QString());
+    s.wordArt = c.wordArt;
+    s.fontSize = c.fontSize;
+    s.rtf = PlainTextRtf(QString(c.characters, QLatin1Char('W')), s);
+    const RenderedTextItem r = RenderTextItem(s, 1.0);
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_TRUE(r.picture.isNull()) << c.name;
+  }
+}
+
+TEST(TextItemSettingsTest, ValuesOutsideTheControlsAreBroughtIn) {
+  FrameRecord record;
+  record.setNumber(2, 5);
+  record.setNumber(31, 100000);
+  record.setNumber(35, 9);
+  record.setNumber(39, -4);
+  record.setNumber(40, 999);
+  record.setNumber(kFrameWordArtStyle, 12);
+  record.setText(30, QString());
+  const TextItemSettings s = ReadTextItemSettings(record);
+  EXPECT_TRUE(s.wordArt);
+  EXPECT_EQ(s.fontSize, kMaxTextFontSize);
+  EXPECT_EQ(s.alignment, kTextAlignFit);
+  EXPECT_EQ(s.outlineWidth, 0);
+  EXPECT_EQ(s.opacity, 255);
+  EXPECT_EQ(s.style, 0);
+  EXPECT_FALSE(s.fontFamily.isEmpty());
+  EXPECT_TRUE(s.rtf.isEmpty());  // "V22" of a record that never held text reads "0"
 }
