@@ -5,6 +5,7 @@
 #include "photoedit/ui/colour_picker.h"
 #include "text_editor_fixture.h"
 #include "wordart/rtf_reader.h"
+#include "wordart/wordart_messages.h"
 #include "wordart/ui/open_text_editor.h"
 #include "wordart/ui/text_editor_opener.h"
 #include "wordart/ui/style_strip.h"
@@ -367,7 +368,9 @@ TEST_F(TextEditCommitTest, ACommitThatCannotRenderKeepsTheWindowAndTheText) {
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(window->values().plainText(), QStringLiteral("\u200B\u200B"));
   ASSERT_FALSE(prompter.shown().empty());
-  EXPECT_EQ(prompter.shown().back().text, editor::TextRenderFailureMessage());
+  // The word art's own status message, in its box.
+  EXPECT_EQ(prompter.shown().back().title, StatusMessageTitle());
+  EXPECT_FALSE(prompter.shown().back().text.isEmpty());
   EXPECT_EQ(record().toXml(), before);
   // Esc then gives the committed item back.
   QTest::keyClick(window.get(), Qt::Key_Escape);
