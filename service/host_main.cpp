@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QTextStream>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -114,13 +116,18 @@ int HostMain(int argc, char** argv) {
   // Tests and scripts wait for this line; the port is the one really bound.
   say(QStringLiteral("listening on http://%1:%2").arg(settings.listen).arg(port));
 
+  std::atomic<bool> runEnded{false};
   std::thread signalWaiter([&] {
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    // A signal that comes before the server runs must still stop it: the
+    // server ignores stop() until then.
+    while (!runEnded.load() && !server.isRunning()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     server.stop();
   });
   const bool ran = server.run();
-  // Wake the waiter when the server ended by itself.
+  runEnded = true;
+  // Wake the waiter when the server ended by itself (the signal stays blocked).
   pthread_kill(signalWaiter.native_handle(), SIGTERM);
   signalWaiter.join();
   say(QStringLiteral("stopped"));

@@ -92,6 +92,8 @@ bool HostServer::run() { return server_->listen_after_bind(); }
 
 void HostServer::stop() { server_->stop(); }
 
+bool HostServer::isRunning() const { return server_->is_running(); }
+
 void HostServer::addRoutes() {
   httplib::Server& s = *server_;
 

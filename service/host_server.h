@@ -26,6 +26,8 @@ class HostServer {
   bool run();
   // Safe from any thread.
   void stop();
+  // True once run() serves requests, until it ends.
+  bool isRunning() const;
 
   // The address the pages name: the public-url setting, or this host's.
   QString publicUrl() const { return publicUrl_; }

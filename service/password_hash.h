@@ -1,8 +1,9 @@
 #pragma once
 // Passwords are kept only as Argon2id hashes (libsodium's crypto_pwhash_str,
-// the encoded form with salt and cost inside). The cost: 2 passes over
-// 19 MiB, one lane — cheap enough for 16 logins at once on a small machine,
-// far from cheap for someone guessing offline.
+// the encoded form with salt and cost inside). The cost: 3 passes over
+// 12 MiB, one lane (about 20 ms on one core): 16 logins at once stay well
+// under a third of a second on two cores, while guessing offline stays dear.
+// Hashes keep their own cost, so raising it later leaves old ones readable.
 #include <QByteArray>
 #include <QString>
 
@@ -11,8 +12,8 @@
 
 namespace vtl::service {
 
-inline constexpr unsigned long long kPasswordOpsLimit = 2;
-inline constexpr std::size_t kPasswordMemLimit = 19u * 1024u * 1024u;
+inline constexpr unsigned long long kPasswordOpsLimit = 3;
+inline constexpr std::size_t kPasswordMemLimit = 12u * 1024u * 1024u;
 
 // False when libsodium cannot start (no random source).
 bool InitPasswordHashing();
