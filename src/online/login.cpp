@@ -1,0 +1,88 @@
+#include "online/login.h"
+
+#include "online/login_request.h"
+#include "online/post_to_host.h"
+#include "online/scramble.h"
+#include "platform/app_folders.h"
+#include "platform/ini_file.h"
+
+#include <QCoreApplication>
+
+#include <mutex>
+
+namespace vtl::online {
+namespace {
+
+struct LoginState {
+  std::mutex mutex;
+  QString user;
+  QString password;
+};
+
+LoginState& state() {
+  static LoginState s;
+  return s;
+}
+
+void wipe(QString& text) {
+  text.fill(QChar(u'\0'));
+  text.clear();
+}
+
+QString settingsPath(const QString& file) { return file.isEmpty() ? platform::settingsFile() : file; }
+
+// The password is gone from memory when the program ends, however it ends normally.
+void clearAtExit() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (QCoreApplication::instance()) qAddPostRoutine(ClearLogin);
+  });
+}
+
+}  // namespace
+
+QString LoginUser() {
+  std::lock_guard lock(state().mutex);
+  return state().user;
+}
+
+QString LoginPassword() {
+  std::lock_guard lock(state().mutex);
+  return state().password;
+}
+
+void ClearLogin() {
+  std::lock_guard lock(state().mutex);
+  wipe(state().user);
+  wipe(state().password);
+}
+
+bool ValidateLogin(const QString& host, const QString& user, const QString& password) {
+  const QByteArray body = LoginRequestBody(QString::fromLatin1(kDefaultScrambleKey), user, password);
+  const QString answer = PostToHost(host, QString::fromLatin1(kValidatePath), body, 0);
+  if (!LoginAnswerAccepted(answer)) {
+    ClearLogin();
+    return false;
+  }
+  clearAtExit();
+  std::lock_guard lock(state().mutex);
+  state().user = user;
+  state().password = password;
+  return true;
+}
+
+QString RememberedUserName(const QString& file) {
+  const QString path = settingsPath(file);
+  if (!platform::IniSectionExists(QString::fromLatin1(kLoginSettingsSection), path)) return {};
+  return platform::ReadIniString(QString::fromLatin1(kLoginSettingsSection),
+                                 QString::fromLatin1(kLoginUserNameKey), path);
+}
+
+bool RememberUserName(const QString& user, const QString& file) {
+  const QString path = settingsPath(file);
+  const QString section = QString::fromLatin1(kLoginSettingsSection);
+  return platform::WriteIniString(section, QString::fromLatin1(kLoginUserNameKey), user, path) &&
+         platform::WriteIniString(section, QString::fromLatin1(kLoginPasswordKey), QString(), path);
+}
+
+}  // namespace vtl::online

@@ -1,0 +1,60 @@
+#include "online/update_check.h"
+
+#include "album/xml_helpers.h"
+#include "online/curl_request.h"
+#include "online/service_host.h"
+#include "platform/code_page.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace vtl::online {
+namespace {
+
+// Update information is a few lines; anything bigger is not it.
+constexpr qint64 kMaxUpdateInfoBytes = 64 * 1024;
+
+}  // namespace
+
+UpdateKind UpdateKindOf(const QString& updateInfoXml, const QString& ownVersion) {
+  const QString version = album::GetXmlPathText(updateInfoXml, QStringLiteral("root/version"));
+  const QString master = album::GetXmlPathText(updateInfoXml, QStringLiteral("root/masterupdate"));
+  if (QString::compare(version, ownVersion, Qt::CaseSensitive) <= 0) return UpdateKind::None;
+  return master == QLatin1String("1") ? UpdateKind::Mandatory : UpdateKind::Optional;
+}
+
+UpdateOutcome CheckForUpdate(const QString& host) {
+  detail::CurlOptions options;
+  options.url = ServiceUrl(host, QString::fromLatin1(kUpdateInfoPath)).toEncoded();
+  options.maxBytes = kMaxUpdateInfoBytes;
+  options.connectTimeoutMs = 10000;
+  options.totalTimeoutMs = 30000;
+  const detail::CurlOutcome fetched = detail::PerformCurl(options);
+  if (!fetched.ok) return {};
+  const QString text = platform::fromCodePage(fetched.body);
+  UpdateOutcome outcome;
+  outcome.kind = UpdateKindOf(text);
+  if (outcome.kind != UpdateKind::None)
+    outcome.version = album::GetXmlPathText(text, QStringLiteral("root/version"));
+  return outcome;
+}
+
+UpdateCheck::UpdateCheck(QObject* parent) : QObject(parent) {}
+
+void UpdateCheck::start(const QString& host) {
+  const QString root = host.isEmpty() ? ServiceHostRoot() : host;
+  auto* watcher = new QFutureWatcher<UpdateOutcome>(this);
+  connect(watcher, &QFutureWatcher<UpdateOutcome>::finished, this, [this, watcher] {
+    const UpdateOutcome outcome = watcher->result();
+    watcher->deleteLater();
+    if (outcome.kind == UpdateKind::Optional)
+      emit optionalUpdate(outcome.version, QString::fromUtf8(kOptionalUpdateText) + outcome.version);
+    if (outcome.kind == UpdateKind::Mandatory)
+      emit mandatoryUpdate(outcome.version, QString::fromUtf8(kMandatoryUpdateText) + outcome.version);
+    emit finished();
+  });
+  watcher->setFuture(QtConcurrent::run([root] { return CheckForUpdate(root); }));
+}
+
+}  // namespace vtl::online
