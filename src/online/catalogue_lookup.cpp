@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringDecoder>
 
 #include <pugixml.hpp>
 
@@ -22,6 +23,13 @@ bool wholeNumber(const QString& text, int& value) {
   const int number = text.trimmed().toInt(&ok);
   if (ok) value = number;
   return ok;
+}
+
+// UTF-8 as the cache keeps it; a document copied in by hand may be in the code page.
+QString decodeCatalogue(const QByteArray& bytes) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8.decode(bytes);
+  return utf8.hasError() ? platform::fromCodePage(bytes) : text;
 }
 
 }  // namespace
@@ -38,18 +46,19 @@ bool RefreshCatalogue(const QString& host, const QString& cacheFile) {
   options.maxBytes = kMaxCatalogueBytes;
   const detail::CurlOutcome fetched = detail::PerformCurl(options);
   if (!fetched.ok) return false;
+  const QString text = detail::DecodeFetchedText(fetched);
   pugi::xml_document document;
-  if (!album::LoadXmlText(document, platform::fromCodePage(fetched.body)) || !document.document_element())
-    return false;
+  if (!album::LoadXmlText(document, text) || !document.document_element()) return false;
+  // Kept in UTF-8, as XML without a declaration is read.
   return QDir().mkpath(QFileInfo(target).absolutePath()) &&
-         platform::writeFileAtomically(target, fetched.body);
+         platform::writeFileAtomically(target, text.toUtf8());
 }
 
 bool LookupPageLimits(const QString& cataloguePath, int productId, PageLimits& limits) {
   const std::optional<QByteArray> bytes = platform::readWholeFile(cataloguePath);
   if (!bytes) return false;
   pugi::xml_document document;
-  if (!album::LoadXmlText(document, platform::fromCodePage(*bytes)) || !document.document_element())
+  if (!album::LoadXmlText(document, decodeCatalogue(*bytes)) || !document.document_element())
     return false;
   const pugi::xml_node root = document.document_element();
   int count = 0;

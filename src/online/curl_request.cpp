@@ -1,5 +1,9 @@
 #include "online/curl_request.h"
 
+#include "platform/code_page.h"
+
+#include <QStringDecoder>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -80,12 +84,30 @@ CurlOutcome PerformCurl(const CurlOptions& options) {
 
   const CURLcode code = curl_easy_perform(handle);
   curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
+  char* contentType = nullptr;
+  if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+    outcome.contentType = QByteArray(contentType);
   outcome.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
   outcome.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
   const bool statusOk = options.acceptAnyStatus || (outcome.status >= 200 && outcome.status < 300);
   outcome.ok = code == CURLE_OK && statusOk;
   if (outcome.ok) outcome.body = std::move(transfer.body);
   return outcome;
+}
+
+QString DecodeFetchedText(const CurlOutcome& outcome) {
+  const QByteArray type = outcome.contentType.toLower();
+  const qsizetype at = type.indexOf("charset=");
+  if (at >= 0) {
+    QByteArray charset = type.mid(at + 8);
+    const qsizetype end = charset.indexOf(';');
+    if (end >= 0) charset.truncate(end);
+    charset = charset.trimmed();
+    if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2) charset = charset.mid(1, charset.size() - 2);
+    QStringDecoder decoder(charset.constData());
+    if (decoder.isValid()) return decoder.decode(outcome.body);
+  }
+  return platform::fromCodePage(outcome.body);
 }
 
 }  // namespace vtl::online::detail

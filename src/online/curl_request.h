@@ -17,6 +17,7 @@ struct CurlOutcome {
   bool cancelled = false;
   bool tooLarge = false;
   long status = 0;
+  QByteArray contentType;  // as the host named it
   QByteArray body;
 };
 
@@ -36,5 +37,9 @@ struct CurlOptions {
 };
 
 CurlOutcome PerformCurl(const CurlOptions& options);
+
+// A fetched text: in the charset its Content-Type names (the host serves
+// UTF-8), in the program's code page when it names none or one unknown here.
+QString DecodeFetchedText(const CurlOutcome& outcome);
 
 }  // namespace vtl::online::detail

@@ -87,7 +87,7 @@ DownloadOutcome ProductDownload::run() {
   if (description.cancelled || m_cancel) return cancelledOutcome();
   if (description.tooLarge) return failed(QStringLiteral("the description is larger than allowed"));
   if (!description.ok) return failed(QStringLiteral("the description could not be fetched"));
-  const QString descriptionText = platform::fromCodePage(description.body);
+  const QString descriptionText = detail::DecodeFetchedText(description);
   pugi::xml_document document;
   if (descriptionText.trimmed().isEmpty() || !album::LoadXmlText(document, descriptionText) ||
       !document.document_element()) {

@@ -32,7 +32,7 @@ UpdateOutcome CheckForUpdate(const QString& host) {
   options.totalTimeoutMs = 30000;
   const detail::CurlOutcome fetched = detail::PerformCurl(options);
   if (!fetched.ok) return {};
-  const QString text = platform::fromCodePage(fetched.body);
+  const QString text = detail::DecodeFetchedText(fetched);
   UpdateOutcome outcome;
   outcome.kind = UpdateKindOf(text);
   if (outcome.kind != UpdateKind::None)
