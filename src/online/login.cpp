@@ -57,17 +57,24 @@ void ClearLogin() {
   wipe(state().password);
 }
 
-bool ValidateLogin(const QString& host, const QString& user, const QString& password) {
+bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password) {
   const QByteArray body = LoginRequestBody(QString::fromLatin1(kDefaultScrambleKey), user, password);
-  const QString answer = PostToHost(host, QString::fromLatin1(kValidatePath), body, 0);
-  if (!LoginAnswerAccepted(answer)) {
-    ClearLogin();
-    return false;
-  }
+  return LoginAnswerAccepted(PostToHost(host, QString::fromLatin1(kValidatePath), body, 0));
+}
+
+void SetLogin(const QString& user, const QString& password) {
   clearAtExit();
   std::lock_guard lock(state().mutex);
   state().user = user;
   state().password = password;
+}
+
+bool ValidateLogin(const QString& host, const QString& user, const QString& password) {
+  if (!HostAcceptsLogin(host, user, password)) {
+    ClearLogin();
+    return false;
+  }
+  SetLogin(user, password);
   return true;
 }
 

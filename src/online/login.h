@@ -17,6 +17,15 @@ QString LoginPassword();
 // Forgets the login, overwriting the password's characters first.
 void ClearLogin();
 
+// Asks the host whether the credentials are valid: "u=USER&p=PASSWORD"
+// (blanks around both removed), scrambled under the scramble key, posted to
+// `host` + "/validate.aspx"; true when the answer is "true" in any letter case
+// and nothing else. Changes no login. Blocks: call it off the user-interface thread.
+bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password);
+
+// Holds a login that the host accepted.
+void SetLogin(const QString& user, const QString& password);
+
 // Sends "u=USER&p=PASSWORD" (blanks around both removed), scrambled under the
 // scramble key, to `host` + "/validate.aspx". When the answer is "true" in
 // any letter case and nothing else, the login holds `user` and `password` as

@@ -4,6 +4,7 @@
 #include "online/curl_request.h"
 #include "online/service_host.h"
 #include "platform/code_page.h"
+#include "platform/prompter.h"
 
 #include <QFutureWatcher>
 #include <QPointer>
@@ -55,6 +56,20 @@ void UpdateCheck::start(const QString& host) {
     emit finished();
   });
   watcher->setFuture(QtConcurrent::run([root] { return CheckForUpdate(root); }));
+}
+
+UpdateCheck* StartUpdateCheck(QObject* owner, std::function<void(const QString& notice)> quietNotice) {
+  auto* check = new UpdateCheck(owner);
+  QObject::connect(check, &UpdateCheck::optionalUpdate, check,
+                   [quietNotice = std::move(quietNotice)](const QString&, const QString& notice) {
+                     if (quietNotice) quietNotice(notice);
+                   });
+  QObject::connect(check, &UpdateCheck::mandatoryUpdate, check, [](const QString&, const QString& message) {
+    platform::prompter().info(message, QString::fromUtf8(kUpdateTitle));
+  });
+  QObject::connect(check, &UpdateCheck::finished, check, &QObject::deleteLater);
+  check->start();
+  return check;
 }
 
 }  // namespace vtl::online

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace vtl::online {
 
 inline constexpr char kUpdateInfoPath[] = "/softwareconnect.ashx?id=0";
@@ -46,5 +48,11 @@ class UpdateCheck : public QObject {
   void mandatoryUpdate(const QString& version, const QString& message);
   void finished();
 };
+
+// The start-up check in one call: runs UpdateCheck against the configured
+// host; an optional update goes to `quietNotice` (a status bar, say), a
+// mandatory one is told through the prompter ("提示"). The check belongs to
+// `owner` and is deleted when it ends.
+UpdateCheck* StartUpdateCheck(QObject* owner, std::function<void(const QString& notice)> quietNotice);
 
 }  // namespace vtl::online
