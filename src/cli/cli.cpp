@@ -38,6 +38,9 @@ const std::vector<CliCommand>& cliCommands() {
       makeWordArtCommand(),
       makeEAlbumCommand(),
       makeScreensaverCommand(),
+      makeLoginCommand(),
+      makeDownloadCommand(),
+      makeUpdateCheckCommand(),
   };
   return commands;
 }

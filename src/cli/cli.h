@@ -67,4 +67,9 @@ CliCommand makeWordArtCommand();
 CliCommand makeEAlbumCommand();
 CliCommand makeScreensaverCommand();
 
+// The online client: login check, product download, update check.
+CliCommand makeLoginCommand();
+CliCommand makeDownloadCommand();
+CliCommand makeUpdateCheckCommand();
+
 }  // namespace vtl::cli
