@@ -29,6 +29,13 @@ void wipe(QString& text) {
   text.clear();
 }
 
+// The key is a setting like the host's ("scramble-key"): the environment may
+// name another, the default is the service's.
+QString scrambleKey() {
+  const QString key = qEnvironmentVariable("VTL_SCRAMBLE_KEY");
+  return key.isEmpty() ? QString::fromLatin1(kDefaultScrambleKey) : key;
+}
+
 QString settingsPath(const QString& file) { return file.isEmpty() ? platform::settingsFile() : file; }
 
 // The password is gone from memory when the program ends, however it ends normally.
@@ -58,7 +65,7 @@ void ClearLogin() {
 }
 
 bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password) {
-  const QByteArray body = LoginRequestBody(QString::fromLatin1(kDefaultScrambleKey), user, password);
+  const QByteArray body = LoginRequestBody(scrambleKey(), user, password);
   return LoginAnswerAccepted(PostToHost(host, QString::fromLatin1(kValidatePath), body, 0));
 }
 
