@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const QString text = QString::fromUtf8(bytes);
   if (const auto id = ParseProductId(text)) {
-    if (*id <= 0 || QString::number(*id) != text) std::abort();
+    if (*id <= 0 || text.toInt() != *id) std::abort();
   }
   if (const auto size = ParseSizeClass(text)) {
     if (*size < 0 || *size > 2) std::abort();

@@ -60,7 +60,12 @@ bool CatalogueStore::load(const QString& applicationFolder, QString& error) {
     p.spreads = record.PageCount;
     p.minPages = album::NumberedPageCount(record.MinPage > 0 ? record.MinPage : record.PageCount);
     p.maxPages = album::NumberedPageCount(record.MaxPage > 0 ? record.MaxPage : record.PageCount);
-    p.photos = record.PhotoCount;
+    // The record does not carry the photo count of a product album: read it here.
+    pugi::xml_document document;
+    if (album::LoadXmlText(document, text)) {
+      p.photos = album::LeadingInteger(
+          album::GetChildText(document, QStringLiteral("ALbumPhotoCount"), QStringLiteral("0")));
+    }
     p.documentText = text;
     QString unused;
     album::ReadAlbumPart(path, QStringLiteral("THUMB"), p.picture, unused);

@@ -52,7 +52,9 @@ const QHash<QString, Apply>& appliers() {
       {QStringLiteral("scramble-key"), [](HostSettings& s, const QString& v) { s.scrambleKey = v; return !v.isEmpty(); }},
       {QStringLiteral("public-url"), [](HostSettings& s, const QString& v) {
          const QUrl url(v.trimmed());
-         if (!url.isValid() || url.scheme() != QLatin1String("http") || url.host().isEmpty()) return false;
+         // https where a TLS front end stands before the host.
+         const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+         if (!url.isValid() || !web || url.host().isEmpty()) return false;
          s.publicUrl = v.trimmed();
          while (s.publicUrl.endsWith(QLatin1Char('/'))) s.publicUrl.chop(1);
          return true;

@@ -328,11 +328,14 @@ TEST_F(HostTest, SamplePageLinksEveryProductAndItsPicture) {
     const std::string id = std::to_string(p.ProductId);
     EXPECT_NE(all->body.find("vtl://" + authority + "/makeonelikethis.aspx?id=" + id), std::string::npos) << id;
     EXPECT_NE(all->body.find("/preview/" + id + ".jpg"), std::string::npos) << id;
+    EXPECT_EQ(all->body.find("约 0 张照片"), std::string::npos) << id;
     auto picture = http->Get(("/preview/" + id + ".jpg").c_str());
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->status, 200);
     EXPECT_EQ(picture->get_header_value("Content-Type").rfind("image/", 0), 0u);
   }
+  // data/products/3002.product: 8 to 36 spreads, 79 photos.
+  EXPECT_NE(all->body.find("15–71 页 · 约 79 张照片"), std::string::npos);
   auto square = http->Get("/sf_sample.htm?sf=1&size=1");
   ASSERT_TRUE(square);
   for (const album::AlbumRecord& p : products) {
