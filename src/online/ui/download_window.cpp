@@ -21,8 +21,10 @@ DownloadWindow::DownloadWindow(QString request, int mode, QWidget* parent, QStri
 
   m_status = new QLabel(QStringLiteral("正在连接服务器..."));
   m_status->setObjectName(QStringLiteral("Label3"));
-  m_bytes = new QLabel(ByteCountText(0, 0));
+  // Empty until a transfer has bytes to count; its line is kept so nothing jumps.
+  m_bytes = new QLabel;
   m_bytes->setObjectName(QStringLiteral("Label1"));
+  m_bytes->setMinimumHeight(m_bytes->fontMetrics().height());
   m_transfer = new QProgressBar;
   m_transfer->setObjectName(QStringLiteral("ProgressBar1"));
   m_transfer->setRange(0, 100);
@@ -53,7 +55,7 @@ DownloadWindow::DownloadWindow(QString request, int mode, QWidget* parent, QStri
   connect(download, &ProductDownload::statusChanged, m_status, &QLabel::setText);
   connect(download, &ProductDownload::transferProgress, this, [this](qint64 received, qint64 total) {
     m_transfer->setValue(total > 0 ? static_cast<int>(received * 100 / total) : 0);
-    m_bytes->setText(ByteCountText(received, total));
+    m_bytes->setText(received == 0 && total == 0 ? QString() : ByteCountText(received, total));
   });
   connect(download, &ProductDownload::transferDone, m_transfer, [this] { m_transfer->setValue(100); });
   connect(download, &ProductDownload::overallProgress, m_overall, &QProgressBar::setValue);
