@@ -29,8 +29,9 @@ UpdateOutcome CheckForUpdate(const QString& host) {
   detail::CurlOptions options;
   options.url = ServiceUrl(host, QString::fromLatin1(kUpdateInfoPath)).toEncoded();
   options.maxBytes = kMaxUpdateInfoBytes;
-  options.connectTimeoutMs = 10000;
-  options.totalTimeoutMs = 30000;
+  // Short: a check still running holds the program's exit until it ends.
+  options.connectTimeoutMs = 5000;
+  options.totalTimeoutMs = 10000;
   const detail::CurlOutcome fetched = detail::PerformCurl(options);
   if (!fetched.ok) return {};
   const QString text = detail::DecodeFetchedText(fetched);
