@@ -41,6 +41,9 @@ const std::vector<CliCommand>& cliCommands() {
       makeAddTextCommand(),
       // The photo editor's effect tools.
       makePhotoEffectCommand(),
+      makeLoginCommand(),
+      makeDownloadCommand(),
+      makeUpdateCheckCommand(),
   };
   return commands;
 }

@@ -72,4 +72,9 @@ CliCommand makeAddTextCommand();
 // The photo editor's effect tools.
 CliCommand makePhotoEffectCommand();
 
+// The online client: login check, product download, update check.
+CliCommand makeLoginCommand();
+CliCommand makeDownloadCommand();
+CliCommand makeUpdateCheckCommand();
+
 }  // namespace vtl::cli

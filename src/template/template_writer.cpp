@@ -5,6 +5,10 @@
 #include "platform/atomic_file.h"
 #include "platform/binary_file.h"
 
+#include <QBuffer>
+
+#include <zlib.h>
+
 namespace vtl::templates {
 namespace {
 
@@ -33,14 +37,41 @@ bool WriteTemplateFile(const QString& path, const TemplateHeader& header, const 
   appendInt32(head, header.frameCount);
   appendInt32(head, 0);
   appendInt32(head, 0);
-  const qint64 size = head.size() + 4 + preview.size() + 4 + layerStream.size();
-  return platform::replaceFileAtomically(
-      path,
-      [&](QIODevice& out) {
-        return out.write(head) == head.size() && writeSizedSection(out, preview) &&
-               writeLayerStreamSection(out, layerStream, kStoredStreamSignature);
-      },
-      size);
+  // The whole file is built in memory: the checksum at offset 4 covers
+  // everything behind offset 44, so it is known only at the end.
+  QByteArray file;
+  file.reserve(head.size() + 8 + preview.size() + layerStream.size());
+  QBuffer buffer(&file);
+  buffer.open(QIODevice::WriteOnly);
+  if (buffer.write(head) != head.size() || !writeSizedSection(buffer, preview) ||
+      !writeLayerStreamSection(buffer, layerStream, kStoredStreamSignature)) {
+    return false;
+  }
+  buffer.close();
+  StoreTemplateChecksum(file);
+  return platform::writeFileAtomically(path, file);
+}
+
+std::uint32_t TemplateChecksum(const QByteArray& file) {
+  if (file.size() < kTemplateChecksumStart) return 0;
+  uLong crc = crc32(0L, Z_NULL, 0);
+  const char* data = file.constData() + kTemplateChecksumStart;
+  qint64 left = file.size() - kTemplateChecksumStart;
+  while (left > 0) {  // zlib counts in uInt
+    const auto chunk = static_cast<uInt>(std::min<qint64>(left, 1 << 30));
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(data), chunk);
+    data += chunk;
+    left -= chunk;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+void StoreTemplateChecksum(QByteArray& file) {
+  if (file.size() < kTemplateChecksumStart) return;
+  const std::uint32_t crc = TemplateChecksum(file);
+  for (int i = 0; i < 4; ++i) {
+    file[kTemplateChecksumOffset + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  }
 }
 
 }  // namespace vtl::templates

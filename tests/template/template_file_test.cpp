@@ -1,6 +1,8 @@
 #include "template/template_file.h"
+#include "template/template_load.h"
 #include "template/template_writer.h"
 
+#include "canvas/layer_stream.h"
 #include "canvas/layer_stream_signature.h"
 #include "platform/code_page.h"
 #include "support/test_folder.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 using namespace vtl::templates;
 using vtl::canvas::layerStreamSignature;
@@ -32,6 +35,16 @@ TemplateHeader header(const QString& name, int frames = 3) {
   return h;
 }
 
+// CRC-32 bit by bit (reflected polynomial 0xEDB88320), apart from zlib's.
+std::uint32_t referenceCrc32(const QByteArray& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char byte : bytes) {
+    crc ^= static_cast<unsigned char>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 QByteArray stored(const QByteArray& file, qint64 offset, qint64 count) {
   return file.mid(offset, count);
 }
@@ -50,7 +63,8 @@ TEST(TemplateFile, WrittenTemplateHasTheStoredLayoutAndReadsBack) {
 
   const QByteArray file = dir.read("spring.tpt");
   EXPECT_EQ(file.size(), 84 + 50 + 43);
-  EXPECT_EQ(stored(file, 0, 8), QByteArray("TPLT") + le32(0));
+  EXPECT_EQ(stored(file, 0, 4), QByteArray("TPLT"));
+  EXPECT_EQ(stored(file, 4, 4), le32(static_cast<int>(referenceCrc32(file.mid(44)))));
   EXPECT_EQ(stored(file, 8, 32), nameBytes + QByteArray(22, ' '));
   EXPECT_EQ(stored(file, 40, 28),
             le32(3) + le32(2) + le32(10) + le32(-20) + le32(30) + le32(-40) + le32(3));
@@ -296,4 +310,46 @@ TEST(TemplateFile, EveryTruncationOfAValidFileIsHandled) {
     EXPECT_EQ(ReadTemplateSection(path, "LYR", bytes, dir.path("never.bin")),
               length == full.size());
   }
+}
+
+TEST(TemplateFile, ChecksumCoversEverythingFromOffset44) {
+  TestFolder dir;
+  const QString path = dir.path("c.tpt");
+  ASSERT_TRUE(WriteTemplateFile(path, header(QStringLiteral("c")), pattern(3000),
+                                layerStreamSignature() + pattern(70000)));
+  QByteArray file = dir.read("c.tpt");
+  EXPECT_EQ(TemplateChecksum(file), referenceCrc32(file.mid(44)));
+  EXPECT_EQ(stored(file, 4, 4), le32(static_cast<int>(TemplateChecksum(file))));
+  // A byte changed behind offset 44 changes it; the name field (before 44) does not.
+  QByteArray damaged = file;
+  damaged[damaged.size() - 1] = static_cast<char>(damaged[damaged.size() - 1] ^ 0x01);
+  EXPECT_NE(TemplateChecksum(damaged), TemplateChecksum(file));
+  QByteArray renamed = file;
+  renamed[8] = 'X';
+  EXPECT_EQ(TemplateChecksum(renamed), TemplateChecksum(file));
+  EXPECT_EQ(TemplateChecksum(QByteArray("TPLT")), 0u);
+}
+
+TEST(TemplateFile, OlderFilesWithoutChecksumStillReadAndLoad) {
+  TestFolder dir;
+  const QString path = dir.path("old.tpt");
+  vtl::canvas::LayeredImage image;
+  image.newBlankImage(40, 30);
+  const QByteArray stream = vtl::canvas::encodeLayerStream(image);
+  ASSERT_TRUE(WriteTemplateFile(path, header(QStringLiteral("old")), "p", stream));
+  QByteArray file = dir.read("old.tpt");
+  file.replace(4, 4, le32(0));  // as written before the checksum was stored
+  {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(out.write(file), file.size());
+  }
+  TemplateHeader read;
+  EXPECT_TRUE(ReadTemplateHeader(path, read));
+  QByteArray bytes;
+  EXPECT_TRUE(ReadTemplateLayerStream(path, bytes));
+  EXPECT_EQ(bytes, stream);
+  const LoadedTemplate loaded = LoadTemplate(path);
+  EXPECT_EQ(loaded.state, TemplateLoadState::Loaded);
+  EXPECT_TRUE(loaded.layers.has_value());
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The login to the service: the scrambled request to "/validate.aspx" and
+// who is logged in. The user name and password of a successful login live in
+// memory only, for the rest of the run; the password is never written
+// anywhere and is wiped when the program ends or someone logs out.
+#include <QString>
+
+namespace vtl::online {
+
+inline constexpr char kLoginSettingsSection[] = "SETTING";
+inline constexpr char kLoginUserNameKey[] = "UserName";
+inline constexpr char kLoginPasswordKey[] = "Password";
+
+// Who is logged in. Both empty when nobody is.
+QString LoginUser();
+QString LoginPassword();
+// Forgets the login, overwriting the password's characters first.
+void ClearLogin();
+
+// Asks the host whether the credentials are valid: "u=USER&p=PASSWORD"
+// (blanks around both removed), scrambled under the scramble key, posted to
+// `host` + "/validate.aspx"; true when the answer is "true" in any letter case
+// and nothing else. Changes no login. Blocks: call it off the user-interface thread.
+bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password);
+
+// Holds a login that the host accepted.
+void SetLogin(const QString& user, const QString& password);
+
+// Sends "u=USER&p=PASSWORD" (blanks around both removed), scrambled under the
+// scramble key, to `host` + "/validate.aspx". When the answer is "true" in
+// any letter case and nothing else, the login holds `user` and `password` as
+// given (untrimmed) and the result is true; otherwise the login is cleared.
+// Blocks for the request: call it off the user-interface thread.
+bool ValidateLogin(const QString& host, const QString& user, const QString& password);
+
+// The login window's remembered user name, from the "SETTING" section of
+// the user's settings file (`file` empty: platform::settingsFile()).
+QString RememberedUserName(const QString& file = {});
+// Remembers the user name and writes "Password" as the empty text: the
+// password is never stored.
+bool RememberUserName(const QString& user, const QString& file = {});
+
+}  // namespace vtl::online
