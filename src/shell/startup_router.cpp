@@ -17,7 +17,14 @@ void StartupRouter::bringToFront() {
   if (onFront) onFront();
 }
 
-void StartupRouter::download(const QString& rest) { note(platform::kDownloadRequestCode, rest); }
+void StartupRouter::download(const QString& rest) {
+  if (onDownload) {
+    onDownload(rest);
+  } else {
+    note(platform::kDownloadRequestCode, rest);
+    m_pendingDownloads << rest;
+  }
+}
 
 void StartupRouter::uploadFinished(const QString& file) { note(platform::kUploadDoneCode, file); }
 
@@ -40,6 +47,10 @@ void StartupRouter::closeRequested() {
 }
 
 void StartupRouter::deliverPending() {
+  const QStringList downloads = std::exchange(m_pendingDownloads, {});
+  if (onDownload) {
+    for (const QString& rest : downloads) onDownload(rest);
+  }
   const QStringList albums = std::exchange(m_pendingAlbums, {});
   if (onOpenAlbum) {
     for (const QString& album : albums) onOpenAlbum(album);

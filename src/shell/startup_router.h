@@ -1,10 +1,10 @@
 #pragma once
 // The program's end of the requests a later start hands over. Until the
-// download window and the upload hand-back exist, those two requests are only
-// logged; opening an album, the front and closing go to what the program
-// gives here. An album to open or a close that comes before the program has
-// given its handlers (while the splash still builds the window) is held and
-// handed on by deliverPending.
+// upload hand-back exists, its request is only logged; a download, opening an
+// album, the front and closing go to what the program gives here. A download,
+// an album to open or a close that comes before the program has given its
+// handlers (while the splash still builds the window) is held and handed on
+// by deliverPending.
 #include "platform/single_instance.h"
 
 #include <QStringList>
@@ -18,6 +18,7 @@ class StartupRouter : public platform::InstanceRequestRouter {
   std::function<void()> onFront;
   std::function<void(const QString& albumFile)> onOpenAlbum;
   std::function<void()> onClose;
+  std::function<void(const QString& rest)> onDownload;
 
   void bringToFront() override;
   void download(const QString& rest) override;
@@ -28,13 +29,14 @@ class StartupRouter : public platform::InstanceRequestRouter {
   // Requests that found no handler yet, one line each ("15 rest").
   const QStringList& unhandled() const { return m_unhandled; }
 
-  // The held albums to the open handler in their order, then a held close;
-  // each request once.
+  // The held downloads and albums to their handlers in their order, then a
+  // held close; each request once.
   void deliverPending();
 
  private:
   void note(int code, const QString& text);
   QStringList m_unhandled;
+  QStringList m_pendingDownloads;
   QStringList m_pendingAlbums;
   bool m_closePending = false;
 };

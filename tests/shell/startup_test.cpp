@@ -103,8 +103,8 @@ TEST_F(StartupTest, StartsWithoutTheChannelWhenTheSocketCannotBeMade) {
   EXPECT_FALSE(outcome.instance->isListening());
 }
 
-// Until the download window and the upload hand-back exist, their requests
-// are kept and logged; open and close go to the program's handlers.
+// A request without a handler is kept and logged; the others go to the
+// program's handlers.
 TEST(StartupRouter, UnhandledRequestsAreKept) {
   shell::StartupRouter router;
   QStringList opened;
@@ -127,12 +127,15 @@ TEST(StartupRouter, RequestsBeforeTheHandlersAreDeliveredOnce) {
   platform::RouteInstanceRequest(platform::kOpenAlbumRequestCode, QStringLiteral("open//a.alb"), router);
   platform::RouteInstanceRequest(platform::kCloseRequestCode, QString(), router);
   platform::RouteInstanceRequest(platform::kOpenAlbumRequestCode, QStringLiteral("open//b.alb"), router);
+  platform::RouteInstanceRequest(platform::kDownloadRequestCode, QStringLiteral("vtl://h/p=1"), router);
   QStringList happened;
   router.onOpenAlbum = [&](const QString& file) { happened << file; };
   router.onClose = [&] { happened << QStringLiteral("close"); };
+  router.onDownload = [&](const QString& rest) { happened << rest; };
   router.deliverPending();
   router.deliverPending();
-  EXPECT_EQ(happened, (QStringList{QStringLiteral("a.alb"), QStringLiteral("b.alb"), QStringLiteral("close")}));
+  EXPECT_EQ(happened, (QStringList{QStringLiteral("h/p=1"), QStringLiteral("a.alb"), QStringLiteral("b.alb"),
+                                   QStringLiteral("close")}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "shell/ui/desktop_program.h"
 
+#include "online/product_download.h"
+#include "online/update_check.h"
 #include "platform/startup_command.h"
 #include "shell/program_settings.h"
 #include "shell/startup_router.h"
@@ -9,6 +11,7 @@
 #include "template/template_package.h"
 
 #include <QApplication>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <memory>
@@ -71,16 +74,23 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
         window->openAlbumFile(albumFile);  // closes the browser first
       };
       router.onClose = [window] { window->requestQuietExit(); };
+      router.onDownload = [window](const QString& rest) {
+        window->bringToFront();
+        window->downloadProduct(rest, online::FromElsewhere);
+      };
     });
     splash.exec();
   }
   MainWindow& window = *made;
   QObject::connect(&window, &MainWindow::exited, qApp, &QCoreApplication::quit);
-  QObject::connect(&window, &MainWindow::downloadRequested, &window,
-                   [&router](const QString& rest) { router.download(rest); });
 
   window.show();
   if (!QuitWhenShown(window)) {
+    // In the background: a newer version is told quietly, a required one
+    // with a message.
+    online::StartUpdateCheck(&window, [&window](const QString& notice) {
+      window.statusBar()->showMessage(notice);
+    });
     const platform::StartupRequest request = start.request;
     QTimer::singleShot(0, &window, [&window, &router, request] {
       // What later starts asked while the splash was up, then the start's own.
@@ -92,6 +102,7 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   router.onFront = nullptr;
   router.onOpenAlbum = nullptr;
   router.onClose = nullptr;
+  router.onDownload = nullptr;
   return code;
 }
 

@@ -10,6 +10,8 @@
 #include "jobs/job_workers.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/photo_select_window.h"
+#include "online/product_download.h"
+#include "online/ui/download_window.h"
 #include "photoedit/ui/photo_edit_window.h"
 #include "platform/app_folders.h"
 #include "platform/desktop.h"
@@ -19,6 +21,7 @@
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
 #include "shell/ui/web_windows.h"
+#include "wordart/ui/text_editor_opener.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
 #include "shell/ui/start_page.h"
@@ -198,6 +201,11 @@ void MainWindow::loadPanel(Panel panel) {
         m_centre->addWidget(m_canvas);
         connect(m_canvas, &editor::ui::CanvasView::photoEditRequested, this,
                 [this](int frame) { photoedit::ui::OpenPhotoEditor(this, m_facade, frame); });
+        // Also opens on the item "添加文字" has just added.
+        auto* texts = new wordart::ui::TextEditorOpener(this, m_facade, [view = m_canvas] {
+          return view->zoom() * view->devicePixelRatioF();
+        });
+        connect(m_canvas, &editor::ui::CanvasView::textEditRequested, texts, &wordart::ui::TextEditorOpener::edit);
       }
       break;
   }
@@ -268,7 +276,9 @@ void MainWindow::newAlbum(int panel) {
   // starts: a close request may have ended the program meanwhile.
   if (!webWindows() || m_exiting || m_exited) return;
   const QString created =
-      RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) { emit downloadRequested(rest); }});
+      RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) {
+                            downloadProduct(rest, online::FromProductWindow);
+                          }});
   // Stopped on the way: the open album stays as it was.
   if (created.isEmpty()) return;
   openAlbumFile(created);
@@ -348,8 +358,12 @@ void MainWindow::showInBrowser(const QUrl& url) {
   }
   if (m_browser) return;  // already open (a request came while it is)
   if (WebWindows* windows = webWindows())
-    windows->runBrowser(m_settings, url, this, [this](const QString& rest) { emit downloadRequested(rest); },
-                        m_browser);
+    windows->runBrowser(
+        m_settings, url, this,
+        [this](const QString& rest) {
+          downloadProduct(rest, m_albumName.isEmpty() ? online::FromElsewhere : online::FromSamplePage);
+        },
+        m_browser);
 }
 
 void MainWindow::showHelpPage() {
@@ -362,6 +376,20 @@ void MainWindow::bringToFront() {
   show();
   raise();
   activateWindow();
+}
+
+void MainWindow::downloadProduct(const QString& rest, int mode) {
+  if (m_exiting || m_exited) return;
+  const online::DownloadOutcome outcome = online::ui::RunDownloadWindow(this, rest, mode);
+  if (outcome.result != online::DownloadOutcome::Done) return;
+  // The product window on the new product's class; the browser or a product
+  // window the request came from gives way to it first.
+  if (mode == online::FromProductWindow) {
+    if (QWidget* products = QApplication::activeModalWidget()) products->close();
+  }
+  closeSideWindows();
+  const int sizeClass = outcome.sizeClass;
+  QTimer::singleShot(0, this, [this, sizeClass] { newAlbum(sizeClass); });
 }
 
 void MainWindow::requestQuietExit() {

@@ -129,11 +129,13 @@ class MainWindow : public QMainWindow {
   // starting the sibling program, from the event loop (once the window is
   // shown, when it is not yet).
   void requestQuietExit();
+  // A "vtl://" request (`rest` is its text after the prefix) from a service
+  // page or a later start: the download window, then the product window on
+  // the new product's size class. `mode` is where it came from
+  // (online::DownloadMode).
+  void downloadProduct(const QString& rest, int mode);
 
  signals:
-  // A "vtl://" link was followed in a service page: `rest` is its text
-  // after the prefix, for the download window.
-  void downloadRequested(const QString& rest);
   // An album was opened or created and is shown; "" when the open failed.
   void albumShown(const QString& albumFile);
   // The exit is done: the album saved, the layout kept, the window hidden.

@@ -15,9 +15,12 @@
 #include "canvas/layer_stream.h"
 #include "album/album_info_xml.h"
 #include "editor/album_open.h"
+#include "editor/frames.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/web/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
+#include "online/product_download.h"
+#include "photoedit/ui/photo_edit_window.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_create.h"
 #include "shell/album_workflow_name.h"
@@ -30,6 +33,8 @@
 #include "support/app_folder_test.h"
 #include "support/recording_desktop.h"
 #include "ui/player_fixture.h"
+#include "wordart/text_item.h"
+#include "wordart/ui/text_edit_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,6 +50,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <deque>
@@ -252,6 +258,17 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return pool->counter()->text() == QStringLiteral("已用：1/5"); }, 5000))
       << pool->counter()->text().toStdString();
   EXPECT_NE(canvas::encodeLayerStream(window.session().canvas), before);
+  // A double-click on the placed photo opens the photo editor over the
+  // window; closed, it leaves the page as it was.
+  {
+    const QByteArray placed = canvas::encodeLayerStream(window.session().canvas);
+    QTest::mouseDClick(canvas->viewport(), Qt::LeftButton, {}, canvas->viewPointOf(QPointF(180, 230)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([] { return modal<photoedit::ui::PhotoEditWindow>() != nullptr; }, 10000));
+    modal<photoedit::ui::PhotoEditWindow>()->close();
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 10000));
+    ASSERT_TRUE(waitIdle(window));
+    EXPECT_EQ(canvas::encodeLayerStream(window.session().canvas), placed);
+  }
   activate(window);
   QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
   ASSERT_TRUE(waitIdle(window));
@@ -264,6 +281,26 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   activate(window);
   QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(albumFile).isFile() && !window.facade().isBusy(); }, 10000));
+
+  // "添加文字" adds a text item and opens the text editor on it: the text
+  // typed and Ctrl+Enter put it on the page.
+  {
+    const int frames = editor::FrameCount(window.session().canvas);
+    ModalScript typing;
+    typing.then("the text editor", [] { return modal<wordart::ui::TextEditWindow>() != nullptr; }, [] {
+      QTextEdit* text = modal<wordart::ui::TextEditWindow>()->textBox();
+      QTest::keyClicks(text, QStringLiteral("Hello"));
+      QTest::keyClick(text, Qt::Key_Return, Qt::ControlModifier);
+    });
+    QTest::mouseClick(window.toolPanel()->toolButton(editor::ui::ToolPanelView::AddText), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typing.done() && QApplication::activeModalWidget() == nullptr; }, 20000))
+        << typing.waitingFor();
+    ASSERT_TRUE(waitIdle(window));
+    ASSERT_EQ(editor::FrameCount(window.session().canvas), frames + 1);
+    const wordart::TextItemSettings item =
+        wordart::ReadTextItemSettings(editor::ReadFrame(window.session().canvas, frames + 1));
+    EXPECT_EQ(item.plainText(), QStringLiteral("Hello"));
+  }
 
   // The tool panel's next saves the album and opens the book's preview over
   // the window; the album is the editor's again once it closes.
@@ -411,6 +448,16 @@ TEST_F(MainWindowTest, QuietExitBeforeTheWindowIsShownWaitsForIt) {
   window.show();
   ASSERT_TRUE(exited.wait(5000));
   EXPECT_TRUE(prompter.shown().empty());
+}
+
+// A "vtl://" request goes to the download window; one that is not on the
+// service host is refused with the download message and installs nothing.
+TEST_F(MainWindowTest, DownloadRequestRunsTheDownloadWindow) {
+  MainWindow window(*settings);
+  window.show();
+  window.downloadProduct(QStringLiteral("elsewhere.invalid/album.xml"), online::FromElsewhere);
+  EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(online::kDownloadFailedText)});
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {
