@@ -64,6 +64,9 @@ HostServer::HostServer(HostSettings settings, UserStore& users, const CatalogueS
   server_->set_write_timeout(settings_.timeoutSeconds, 0);
   server_->set_keep_alive_timeout(settings_.timeoutSeconds);
   server_->set_keep_alive_max_count(1000);
+  // Headers and body go out in separate writes: without this, small answers
+  // wait for the peer's delayed acknowledgement (about 40 ms).
+  server_->set_tcp_nodelay(true);
 }
 
 HostServer::~HostServer() = default;
