@@ -59,7 +59,8 @@ OverlayState ComputeOverlays(const AlbumSession& s) {
     const bool holdsPhoto = record.number(kFrameHasPhoto) == 1;
     if (record.kind() == kFrameKindPhoto && !holdsPhoto) {
       overlay.caption = EmptyPhotoFrameCaption();
-    } else if (record.kind() == kFrameKindText || record.kind() == kFrameKindWordArt) {
+    } else if ((record.kind() == kFrameKindText || record.kind() == kFrameKindWordArt) && !holdsPhoto) {
+      // Only while it is empty ("V04" 0): over a written text it would hide it.
       overlay.caption = TextItemCaption();
     }
     overlay.lowResolution = IsLowResolution(record, content, s.displayScale);

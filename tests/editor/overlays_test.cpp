@@ -15,11 +15,15 @@ TEST(Overlays, CaptionsAndOutlines) {
   const int wordArt = f.addFrame(kFrameKindWordArt, 1, QRect(1000, 0, 1000, 800), QRect(1100, 200, 60, 30));
   const int other = f.addFrame(0, 1, QRect(), QRect(1500, 500, 10, 10));
   const int decoration = f.addFrame(0, 0, QRect(), QRect(400, 400, 0, 0));
+  // A text item that holds text ("V04" 1) shows it, not the caption.
+  const int written = f.addFrame(kFrameKindWordArt, 1, QRect(1000, 0, 1000, 800), QRect(1100, 300, 60, 30));
+  f.setValue(written, kFrameHasPhoto, 1);
 
   const OverlayState state = ComputeOverlays(f.s);
-  ASSERT_EQ(state.frames.size(), 6u);
+  ASSERT_EQ(state.frames.size(), 7u);
   const std::pair<int, QString> captions[] = {{empty, "拖入照片"}, {photo, ""}, {text, "双击编辑文字"},
-                                              {wordArt, "双击编辑文字"}, {other, ""}, {decoration, ""}};
+                                              {wordArt, "双击编辑文字"}, {other, ""}, {decoration, ""},
+                                              {written, ""}};
   for (const auto& [n, caption] : captions) {
     EXPECT_EQ(state.frames[n - 1].frame, n);
     EXPECT_EQ(state.frames[n - 1].caption, caption) << n;
