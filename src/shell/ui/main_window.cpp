@@ -20,11 +20,11 @@
 #include "shell/album_workflow_save.h"
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
-#include "shell/ui/web_windows.h"
-#include "wordart/ui/text_editor_opener.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
 #include "shell/ui/start_page.h"
+#include "shell/ui/web_windows.h"
+#include "wordart/ui/text_editor_opener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,9 +272,8 @@ void MainWindow::saveThen(std::function<void(bool ok)> next) {
 void MainWindow::newAlbum(int panel) {
   if (m_facade.isBusy() || m_runner.isBusy() || m_exiting || m_exited) return;
   closeSideWindows();
-  // The first web window loads the web engine, which lets events in while it
-  // starts: a close request may have ended the program meanwhile.
-  if (!webWindows() || m_exiting || m_exited) return;
+  // Null when the web windows cannot be loaded: the user has been told.
+  if (!webWindows()) return;
   const QString created =
       RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) {
                             downloadProduct(rest, online::FromProductWindow);
