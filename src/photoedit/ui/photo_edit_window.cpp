@@ -77,9 +77,9 @@ PhotoEditWindow::PhotoEditWindow(editor::EditorFacade& facade, int frame, const 
   const qreal ratio = devicePixelRatioF();
 
   m_original = new PictureView(QString::fromUtf8(kOriginalViewCaption), this);
-  m_original->setObjectName(QStringLiteral("ImageEnXBackup"));
+  m_original->setObjectName(QStringLiteral("PictureOriginal"));
   m_result = new PictureView(QString::fromUtf8(kResultViewCaption), this);
-  m_result->setObjectName(QStringLiteral("ImageEnX1"));
+  m_result->setObjectName(QStringLiteral("PictureResult"));
 
   // The samples: one button per tool, its picture over its caption.
   auto* strip = new QGridLayout;

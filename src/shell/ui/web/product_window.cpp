@@ -55,7 +55,7 @@ ProductWindow::ProductWindow(int panel, QWidget* parent, ProgramSettings setting
   // Panels 0..2: the list beside the book.
   m_catalogPage = new QWidget(m_panels);
   m_list = new QListWidget(m_catalogPage);
-  m_list->setObjectName(QStringLiteral("ImageEnAlbumList"));
+  m_list->setObjectName(QStringLiteral("AlbumList"));
   m_list->setViewMode(QListView::IconMode);
   m_list->setFlow(QListView::TopToBottom);
   m_list->setWrapping(false);
