@@ -1,6 +1,7 @@
 #include "canvas/photo_decoder.h"
 #include "canvas/photo_size_limit.h"
 #include "cli/cli.h"
+#include "cli/cli_colour.h"
 #include "cli/cli_options.h"
 #include "cli/terminal_progress.h"
 #include "photoedit/effects/effect_tools.h"
@@ -21,23 +22,6 @@ namespace vtl::cli {
 namespace {
 
 constexpr int kEffectJpegQuality = 90;
-
-// "#RRGGBB", a colour name, or the red, green and blue values joined by
-// commas ("255,0,0") as the albums store them.
-std::optional<QRgb> parseEffectColour(const QString& text) {
-  const QStringList parts = text.split(QLatin1Char(','));
-  if (parts.size() == 3) {
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-      bool ok = false;
-      rgb[i] = parts[i].trimmed().toInt(&ok);
-      if (!ok || rgb[i] < 0 || rgb[i] > 255) return std::nullopt;
-    }
-    return qRgb(rgb[0], rgb[1], rgb[2]);
-  }
-  if (!QColor::isValidColorName(text)) return std::nullopt;
-  return QColor::fromString(text).rgb();
-}
 
 // The picture format the output's suffix asks for; empty when not one we write.
 QByteArray outputFormat(const QString& path) {
@@ -126,9 +110,9 @@ CliCommand makePhotoEffectCommand() {
           return usageError(QStringLiteral("--tone must be 0 to 3"));
         }
       } else if (name == QLatin1String("--color")) {
-        const auto colour = parseEffectColour(option->value);
+        const auto colour = ParseColourOption(option->value);
         if (!colour) return usageError(QStringLiteral("--color: not a colour: ") + option->value);
-        settings.colour = *colour;
+        settings.colour = colour->rgb();
       } else if (name == QLatin1String("--zoom")) {
         zoom = option->value.toDouble(&ok);
         if (!ok || !std::isfinite(zoom) || zoom < 0.01 || zoom > 16) {

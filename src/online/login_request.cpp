@@ -2,22 +2,13 @@
 
 #include "online/scramble.h"
 #include "platform/code_page.h"
+#include "platform/path_text.h"
 
 namespace vtl::online {
-namespace {
-
-QString trimBlanks(const QString& text) {
-  qsizetype begin = 0;
-  qsizetype end = text.size();
-  while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
-  while (end > begin && text[end - 1] == QLatin1Char(' ')) --end;
-  return text.mid(begin, end - begin);
-}
-
-}  // namespace
 
 QString BuildLoginRequest(const QString& user, const QString& password) {
-  return QStringLiteral("u=") + trimBlanks(user) + QStringLiteral("&p=") + trimBlanks(password);
+  return QStringLiteral("u=") + platform::TrimBlanks(user) + QStringLiteral("&p=") +
+         platform::TrimBlanks(password);
 }
 
 QByteArray LoginRequestBody(const QString& key, const QString& user, const QString& password) {

@@ -11,10 +11,9 @@
 #include "platform/stored_path.h"
 #include "platform/temp_files.h"
 #include "template/template_file.h"
+#include "template/template_package.h"
 
-#include <QBuffer>
 #include <QDir>
-#include <QImage>
 
 #include <pugixml.hpp>
 
@@ -42,19 +41,6 @@ DownloadOutcome cancelledOutcome() {
   outcome.result = DownloadOutcome::Cancelled;
   outcome.reason = QStringLiteral("cancelled");
   return outcome;
-}
-
-// The product's thumbnail: a template's preview saved as JPEG. False when it
-// has no usable preview.
-bool writeThumbnail(const QString& templatePath, const QString& target) {
-  QByteArray preview;
-  if (!templates::ReadTemplateSection(templatePath, QStringLiteral("PRE"), preview)) return false;
-  const QImage image = QImage::fromData(preview);
-  if (image.isNull()) return false;
-  QByteArray jpeg;
-  QBuffer buffer(&jpeg);
-  return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", 90) &&
-         platform::writeFileAtomically(target, jpeg);
 }
 
 }  // namespace
@@ -158,7 +144,7 @@ DownloadOutcome ProductDownload::run() {
   }
   platform::ScopedTempFile thumbnail(QStringLiteral("PS"));
   if (!thumbnail.ok()) return failed(QStringLiteral("no temporary file for the thumbnail"));
-  if (thumbnailSource.isEmpty() || !writeThumbnail(thumbnailSource, thumbnail.path()))
+  if (thumbnailSource.isEmpty() || !templates::WriteTemplatePreviewJpeg(thumbnailSource, thumbnail.path()))
     platform::writeFileAtomically(thumbnail.path(), QByteArray());  // stored without a thumbnail
   const QString productFile = platform::resolveInFolder(albumFolder, albumId + QStringLiteral(".abm"));
   if (!album::SaveAlbumFileFromParts(productFile, thumbnail.path(), descriptionText))

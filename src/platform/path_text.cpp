@@ -19,8 +19,13 @@ qsizetype lastSeparator(const QString& path) {
   return -1;
 }
 
-// Blanks only: tabs and line breaks are part of the text.
-QString trimBlanks(const QString& text) {
+QString dropOneTrailingSeparator(const QString& path) {
+  return (!path.isEmpty() && isSeparator(path.back())) ? path.chopped(1) : path;
+}
+
+}  // namespace
+
+QString TrimBlanks(const QString& text) {
   qsizetype begin = 0;
   qsizetype end = text.size();
   while (begin < end && text[begin] == QLatin1Char(' ')) ++begin;
@@ -28,14 +33,8 @@ QString trimBlanks(const QString& text) {
   return text.mid(begin, end - begin);
 }
 
-QString dropOneTrailingSeparator(const QString& path) {
-  return (!path.isEmpty() && isSeparator(path.back())) ? path.chopped(1) : path;
-}
-
-}  // namespace
-
 QString TrimTrailingBackslash(const QString& path) {
-  const QString trimmed = trimBlanks(path);
+  const QString trimmed = TrimBlanks(path);
   if (!trimmed.isEmpty() && isSeparator(trimmed.back())) return trimmed.chopped(1);
   return path;
 }

@@ -9,6 +9,9 @@
 
 namespace vtl::platform {
 
+// The text without the blanks (spaces only) at its ends: tabs and line breaks
+// are part of the text.
+QString TrimBlanks(const QString& text);
 // The path trimmed of blanks, then without one trailing separator; a path that
 // does not end in a separator (after trimming) comes back untrimmed.
 QString TrimTrailingBackslash(const QString& path);

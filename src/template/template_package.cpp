@@ -34,9 +34,9 @@ bool fail() {
   return false;
 }
 
-// The product's sample picture: the preview of the given installed template,
-// decoded and saved again as JPEG. Empty text when it has no usable preview.
-bool writeSamplePicture(const QString& templatePath, const QString& target) {
+}  // namespace
+
+bool WriteTemplatePreviewJpeg(const QString& templatePath, const QString& target) {
   QByteArray preview;
   if (!ReadTemplateSection(templatePath, QStringLiteral("PRE"), preview)) return false;
   const QImage image = QImage::fromData(preview);
@@ -46,8 +46,6 @@ bool writeSamplePicture(const QString& templatePath, const QString& target) {
   return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "JPEG", 90) &&
          platform::writeFileAtomically(target, jpeg);
 }
-
-}  // namespace
 
 std::optional<TemplatePackage> ReadTemplatePackage(const QString& path, QString* error) {
   platform::BinaryReader reader(path);
@@ -135,7 +133,7 @@ bool InstallTemplatePackage(const QString& path, QString& albumId, int& albumSiz
 
   platform::ScopedTempFile sample(QStringLiteral("PS"));
   if (!sample.ok()) return fail();
-  if (sampleSource.isEmpty() || !writeSamplePicture(sampleSource, sample.path())) {
+  if (sampleSource.isEmpty() || !WriteTemplatePreviewJpeg(sampleSource, sample.path())) {
     // No usable preview: the product is still installed, with an empty thumbnail.
     platform::writeFileAtomically(sample.path(), QByteArray());
   }

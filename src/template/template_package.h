@@ -33,4 +33,9 @@ std::optional<TemplatePackage> ReadTemplatePackage(const QString& path, QString*
 // "AlbumSize" on success. A missing file gives false without a message.
 bool InstallTemplatePackage(const QString& path, QString& albumId, int& albumSize);
 
+// A product's picture: the preview of the installed template at
+// `templatePath`, decoded and written to `target` as JPEG (quality 90), in
+// one piece. False when the template has no usable preview or the write fails.
+bool WriteTemplatePreviewJpeg(const QString& templatePath, const QString& target);
+
 }  // namespace vtl::templates

@@ -66,7 +66,8 @@ int main(int argc, char** argv) {
     platform::WriteIniString(QStringLiteral("SETTING"), QStringLiteral("UserName"), QStringLiteral("王小明"), settings);
     online::ui::LoginWindow login(nullptr, QStringLiteral("http://127.0.0.1:8080"), settings);
     login.show();
-    ok &= QTest::qWaitForWindowActive(&login);
+    // Exposed, not active: under a bare X server no window manager activates it.
+    ok &= QTest::qWaitForWindowExposed(&login);
     ok &= grabTo(login, out + QStringLiteral("/login-") + suffix + QStringLiteral(".png"));
   }
 
