@@ -1,8 +1,8 @@
 #include "online/product_download.h"
 
 #include "album/album_file.h"
-#include "album/xml_helpers.h"
 #include "online/curl_request.h"
+#include "online/product_description.h"
 #include "online/service_host.h"
 #include "online/template_check.h"
 #include "platform/app_folders.h"
@@ -15,19 +15,11 @@
 
 #include <QDir>
 
-#include <pugixml.hpp>
-
 #include <utility>
 #include <vector>
 
 namespace vtl::online {
 namespace {
-
-struct TemplateToFetch {
-  int spread = 0;
-  QString id;
-  QUrl url;
-};
 
 DownloadOutcome failed(QString reason) {
   DownloadOutcome outcome;
@@ -74,32 +66,13 @@ DownloadOutcome ProductDownload::run() {
   if (description.tooLarge) return failed(QStringLiteral("the description is larger than allowed"));
   if (!description.ok) return failed(QStringLiteral("the description could not be fetched"));
   const QString descriptionText = detail::DecodeFetchedText(description);
-  pugi::xml_document document;
-  if (descriptionText.trimmed().isEmpty() || !album::LoadXmlText(document, descriptionText) ||
-      !document.document_element()) {
-    return failed(QStringLiteral("the description is not XML"));
-  }
 
   // 2. What it names, every name and address checked before anything is written.
-  const pugi::xml_node info = document.document_element();
-  const QString albumId = album::GetChildTextByPath(info, QStringLiteral("AlbumID")).trimmed();
-  if (!platform::isPlainFileName(albumId)) return failed(QStringLiteral("\"AlbumID\" is not a plain file name"));
-  const int spreads = album::LeadingInteger(album::GetChildTextByPath(info, QStringLiteral("ALbumPageCount")));
-  if (spreads < 0 || spreads > m_limits.maxSpreads) return failed(QStringLiteral("the spread count is out of range"));
-  std::vector<TemplateToFetch> templatesOfAlbum;
-  for (int n = 1; n <= spreads; ++n) {
-    const QString spreadPath = QStringLiteral("TempLates/TempLateINDEX") + QString::number(n);
-    for (const char* side : {"0", "1"}) {
-      const QString id =
-          album::GetChildTextByPath(info, spreadPath + QStringLiteral("/TemplateID") + QLatin1String(side)).trimmed();
-      if (id.isEmpty()) continue;  // a side without a template
-      if (!platform::isPlainFileName(id)) return failed(QStringLiteral("template ID \"%1\" is not a plain file name").arg(id));
-      const QUrl url(album::GetChildTextByPath(info, spreadPath + QStringLiteral("/TemplateDownloadUrl") + QLatin1String(side)).trimmed());
-      if (!IsOnServiceHost(url, m_host))
-        return failed(QStringLiteral("the address of template \"%1\" is not on the service host").arg(id));
-      templatesOfAlbum.push_back({n, id, url});
-    }
-  }
+  auto read = ReadProductDescription(descriptionText, m_host, m_limits.maxSpreads);
+  if (const auto* refusal = std::get_if<DescriptionRefusal>(&read)) return failed(refusal->reason);
+  const ProductDescription& product = std::get<ProductDescription>(read);
+  const std::vector<DescribedTemplate>& templatesOfAlbum = product.templates;
+  const int spreads = product.spreadCount;
 
   const QString templateFolder = platform::appPath(QString::fromLatin1(platform::kTemplateFolder));
   const QString albumFolder = platform::appPath(QString::fromLatin1(platform::kAlbumTypeFolder));
@@ -112,7 +85,7 @@ DownloadOutcome ProductDownload::run() {
   const int total = static_cast<int>(templatesOfAlbum.size());
   for (int i = 0; i < total; ++i) {
     if (m_cancel) return cancelledOutcome();
-    const TemplateToFetch& item = templatesOfAlbum[static_cast<std::size_t>(i)];
+    const DescribedTemplate& item = templatesOfAlbum[static_cast<std::size_t>(i)];
     if (countPages) {
       emit statusChanged(QString::fromUtf8(kDownloadingAlbumText) + QString::number(2 * item.spread) +
                          QLatin1Char('/') + QString::number(2 * spreads));
@@ -138,7 +111,7 @@ DownloadOutcome ProductDownload::run() {
   // 4. The product album file, its thumbnail from the first spread's right
   // template (the left one when there is no right one).
   QString thumbnailSource;
-  for (const TemplateToFetch& item : templatesOfAlbum) {
+  for (const DescribedTemplate& item : templatesOfAlbum) {
     if (item.spread != templatesOfAlbum.front().spread) break;
     thumbnailSource = platform::resolveInFolder(templateFolder, item.id + QStringLiteral(".tpt"));
   }
@@ -146,13 +119,13 @@ DownloadOutcome ProductDownload::run() {
   if (!thumbnail.ok()) return failed(QStringLiteral("no temporary file for the thumbnail"));
   if (thumbnailSource.isEmpty() || !templates::WriteTemplatePreviewJpeg(thumbnailSource, thumbnail.path()))
     platform::writeFileAtomically(thumbnail.path(), QByteArray());  // stored without a thumbnail
-  const QString productFile = platform::resolveInFolder(albumFolder, albumId + QStringLiteral(".abm"));
+  const QString productFile = platform::resolveInFolder(albumFolder, product.albumId + QStringLiteral(".abm"));
   if (!album::SaveAlbumFileFromParts(productFile, thumbnail.path(), descriptionText))
     return failed(QStringLiteral("the product album file cannot be written: %1").arg(platform::lastWriteError()));
 
   outcome.result = DownloadOutcome::Done;
-  outcome.albumId = albumId;
-  outcome.sizeClass = album::LeadingInteger(album::GetChildTextByPath(info, QStringLiteral("AlbumSize")));
+  outcome.albumId = product.albumId;
+  outcome.sizeClass = product.sizeClass;
   outcome.productFile = productFile;
   return outcome;
 }
