@@ -196,7 +196,7 @@ StartOutcome UploadStore::start(const QString& nameKey, const QString& fileName,
   count.prepare(QStringLiteral("SELECT COUNT(*) FROM uploads WHERE name_key = ? AND state = 'receiving'"));
   count.addBindValue(nameKey);
   if (!count.exec() || !count.next()) return out;
-  if (count.value(0).toInt() >= limits_.maxUnfinished) {
+  if (count.value(0).toInt() >= limits_.maxUnfinished && !dropStaleUnfinished(nameKey)) {
     out.result = StartResult::TooManyUnfinished;
     return out;
   }
@@ -269,6 +269,30 @@ ChunkOutcome UploadStore::writeChunk(const UploadRecord& upload, qint64 offset, 
   out.result = ChunkResult::Stored;
   out.offset = current->stored + length;
   return out;
+}
+
+bool UploadStore::dropStaleUnfinished(const QString& nameKey) {
+  QSqlDatabase db = database_.connection();
+  QSqlQuery q(db);
+  q.prepare(QStringLiteral("SELECT %1 FROM uploads WHERE name_key = ? AND state = 'receiving' AND updated_at < ?"
+                           " ORDER BY updated_at, id")
+                .arg(QLatin1String(kColumns)));
+  q.addBindValue(nameKey);
+  q.addBindValue(now() - kStaleUnfinishedSeconds);
+  if (!q.exec()) return false;
+  while (q.next()) {
+    const UploadRecord stale = fromRow(q);
+    Lock lock(*this, stale.id);
+    if (!lock.held()) continue;
+    QSqlQuery drop(db);
+    drop.prepare(QStringLiteral("DELETE FROM uploads WHERE id = ? AND state = 'receiving'"));
+    drop.addBindValue(stale.id);
+    if (!drop.exec() || drop.numRowsAffected() != 1) continue;
+    // The row is gone first: a part file without a row is only unused.
+    QFile::remove(partPath(stale));
+    return true;
+  }
+  return false;
 }
 
 void UploadStore::discard(const UploadRecord& upload) {

@@ -23,6 +23,10 @@ struct UploadLimits {
   int maxUnfinished = 8;
 };
 
+// At the limit of unfinished uploads, the one left longest (and at least this
+// long) makes room for a new one: failed attempts must not lock a user out.
+inline constexpr qint64 kStaleUnfinishedSeconds = 24 * 3600;
+
 struct UploadRecord {
   QString id;
   QString nameKey;
@@ -98,6 +102,8 @@ class UploadStore {
   std::optional<UploadRecord> load(const QString& id);
   bool setStored(const QString& id, qint64 stored);
   void discard(const UploadRecord& upload);
+  // Removes the user's oldest unfinished upload idle for kStaleUnfinishedSeconds; false when none.
+  bool dropStaleUnfinished(const QString& nameKey);
 
   // One request at a time per upload.
   bool tryLock(const QString& id);

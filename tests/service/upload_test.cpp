@@ -184,6 +184,22 @@ TEST_F(UploadTest, BadStartsAndLimitsAreRefused) {
   auto resumed = client.start(QStringLiteral("a"), 101, md5);
   ASSERT_TRUE(resumed);
   EXPECT_EQ(resumed->status, 200);
+  // One left alone for a day makes room; the others stay.
+  {
+    QSqlQuery q(storage.open());
+    q.prepare(QStringLiteral("UPDATE uploads SET updated_at = ? WHERE size = 102"));
+    q.addBindValue(QDateTime::currentSecsSinceEpoch() - 25 * 3600);
+    ASSERT_TRUE(q.exec());
+  }
+  auto afterADay = client.start(QStringLiteral("a"), 200, md5);
+  ASSERT_TRUE(afterADay);
+  EXPECT_EQ(afterADay->status, 200);
+  QSqlQuery sizes(storage.open());
+  ASSERT_TRUE(sizes.exec(QStringLiteral("SELECT size FROM uploads ORDER BY size")));
+  QList<qint64> left;
+  while (sizes.next()) left << sizes.value(0).toLongLong();
+  EXPECT_EQ(left, (QList<qint64>{100, 101, 200}));
+  EXPECT_EQ(storedFiles().size(), 3);
 }
 
 TEST_F(UploadTest, WithoutAValidTicketNothingIsReachedAndOthersUploadsDoNotExist) {
@@ -334,6 +350,38 @@ TEST_F(UploadTest, AHostKilledInTheMiddleOfAChunkResumesAtTheStoredOffset) {
     if (it.key().endsWith(id + QStringLiteral(".albm"))) kept = it.value() == file;
   }
   EXPECT_TRUE(kept);
+}
+
+TEST_F(UploadTest, AFileRenamedButNotMarkedCompleteIsCheckedAgain) {
+  // The host stopped between keeping the file and saying so: the upload is
+  // still unfinished, and finishing it again checks the file and keeps it.
+  QString name;
+  UploadClient client(*http, user(QStringLiteral("yan"), &name));
+  const QByteArray file = UploadFile({name});
+  auto started = client.start(QStringLiteral("x"), file.size(), Md5Hex(file));
+  ASSERT_TRUE(started);
+  const QString id = Fields(started->body).value(QStringLiteral("id"));
+  ASSERT_EQ(client.put(id, 0, file.left(kChunk))->status, 200);
+  ASSERT_EQ(client.put(id, kChunk, file.mid(kChunk))->status, 200);
+  host.stop();
+  const QString part = storedFiles().firstKey();
+  ASSERT_TRUE(part.endsWith(QStringLiteral(".part")));
+  QString kept = part;
+  kept.replace(QStringLiteral(".part"), QStringLiteral(".albm"));
+  ASSERT_TRUE(QFile::rename(part, kept));
+
+  ASSERT_TRUE(startHost()) << host.output().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(part));
+  EXPECT_FALSE(QFileInfo::exists(kept));
+  UploadClient again(*http, client.ticket());
+  EXPECT_EQ(Fields(again.status(id)->body).value(QStringLiteral("state")), QStringLiteral("receiving"));
+  auto finished = again.finish(id);
+  ASSERT_TRUE(finished);
+  ASSERT_EQ(finished->status, 200) << finished->body;
+  const auto files = storedFiles();
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(files.firstKey(), kept);
+  EXPECT_EQ(files.first(), file);
 }
 
 }  // namespace
