@@ -81,7 +81,7 @@ HostServer::HostServer(HostSettings settings, UserStore& users, const CatalogueS
   const auto threads = static_cast<size_t>(settings_.threads);
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // The largest body any route takes; each route's own bound is checked
-  // before its body is read (see BodyLimit).
+  // before its body is read (see bodyLimit).
   server_->set_payload_max_length(static_cast<size_t>(
       std::max({settings_.maxBodyBytes, qint64(settings_.uploadChunkBytes), kPackageBodyBytes})));
   server_->set_read_timeout(settings_.timeoutSeconds, 0);
