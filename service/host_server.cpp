@@ -143,6 +143,9 @@ void HostServer::addRoutes() {
       return httplib::Server::HandlerResponse::Handled;
     }
     auto& mutableRequest = const_cast<httplib::Request&>(request);
+    // A request with neither length nor chunks has no body (HTTP/1.1); the
+    // library would refuse a POST such as "/upload/ID/finish" sent that way.
+    if (!chunked && !request.has_header("Content-Length")) mutableRequest.headers.emplace("Content-Length", "0");
     const auto it = mutableRequest.headers.find("Content-Type");
     if (it != mutableRequest.headers.end() && it->second.rfind("multipart/", 0) == 0) {
       it->second = "application/octet-stream";

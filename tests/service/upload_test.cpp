@@ -130,10 +130,16 @@ TEST_F(UploadTest, AnUploadInChunksIsKeptWholeAndAnsweredWithItsDigest) {
   ASSERT_TRUE(past);
   EXPECT_EQ(past->status, 400);
 
-  auto finished = client.finish(id);
-  ASSERT_TRUE(finished);
-  ASSERT_EQ(finished->status, 200) << finished->body;
-  EXPECT_EQ(Fields(finished->body),
+  // Finished by a POST with no length at all: it has no body, and is answered.
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), static_cast<quint16>(host.port()));
+  ASSERT_TRUE(socket.waitForConnected(5000));
+  socket.write("POST /upload/" + id.toLatin1() + "/finish HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Upload-Ticket: " +
+               client.ticket().toLatin1() + "\r\nConnection: close\r\n\r\n");
+  QByteArray answer;
+  while (socket.waitForReadyRead(10000)) answer += socket.readAll();
+  ASSERT_TRUE(answer.startsWith("HTTP/1.1 200")) << answer.toStdString();
+  EXPECT_EQ(Fields(answer.mid(answer.indexOf("\r\n\r\n") + 4).toStdString()),
             (QMap<QString, QString>{{QStringLiteral("md5"), md5}, {QStringLiteral("state"), QStringLiteral("complete")}}));
   // The kept file is the upload, byte for byte, and the only file there is.
   const auto files = storedFiles();
