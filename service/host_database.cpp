@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -11,6 +12,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 
 namespace vtl::service {
@@ -224,7 +226,50 @@ int HostDatabase::schemaVersion() {
   return query.value(0).toInt();
 }
 
+namespace {
+
+// Hosts that start together on one fresh database would both read version 0
+// and both run the first step: one migrates at a time. PostgreSQL: an
+// advisory lock of the connection's session; SQLite (one machine): a lock
+// file beside the database.
+class MigrationLock {
+ public:
+  MigrationLock(QSqlDatabase& db, const QString& driver, const QString& databaseName) : db_(db) {
+    if (driver == QLatin1String("QPSQL")) {
+      QSqlQuery lock(db_);
+      held_ = lock.exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(kAdvisoryKey));
+      postgres_ = held_;
+      if (!held_) error_ = lock.lastError().text();
+    } else {
+      file_ = std::make_unique<QLockFile>(databaseName + QStringLiteral(".migration.lock"));
+      file_->setStaleLockTime(0);  // never stale by age; a dead host's lock is taken over
+      held_ = file_->tryLock(60000);
+      if (!held_) error_ = QStringLiteral("another host holds the migration lock");
+    }
+  }
+  ~MigrationLock() {
+    if (postgres_) QSqlQuery(db_).exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kAdvisoryKey));
+  }
+  bool held() const { return held_; }
+  const QString& error() const { return error_; }
+
+ private:
+  static constexpr qint64 kAdvisoryKey = 0x466f6c696d6f72;  // the same number in every host
+  QSqlDatabase& db_;
+  std::unique_ptr<QLockFile> file_;
+  bool held_ = false;
+  bool postgres_ = false;
+  QString error_;
+};
+
+}  // namespace
+
 bool HostDatabase::migrate(QSqlDatabase& db, QString& error) {
+  const MigrationLock lock(db, address_.driver, address_.databaseName);
+  if (!lock.held()) {
+    error = QStringLiteral("cannot lock the database for its migration: ") + lock.error();
+    return false;
+  }
   QSqlQuery query(db);
   if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"))) {
     error = query.lastError().text();

@@ -12,10 +12,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QUrl>
 
 #include <pugixml.hpp>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -412,6 +416,33 @@ TEST_F(HostTest, MigrationsBringTheSchemaUpToDateOnce) {
   ASSERT_TRUE(host.start()) << host.output().toStdString();
   http = host.client();
   EXPECT_EQ(login(name, QStringLiteral("password1")), "true");
+}
+
+// Hosts started together on one fresh database: each waits for the one that
+// migrates, and the schema is made once.
+TEST(HostStartTogether, MigrateAFreshDatabaseOnce) {
+  HostStorage storage;
+  if (!storage.skipReason().isEmpty()) GTEST_SKIP() << storage.skipReason().toStdString();
+  QStringList arguments{QStringLiteral("--data"), storage.dataFolder(), QStringLiteral("--init")};
+  if (!storage.databaseArgument().isEmpty()) arguments << QStringLiteral("--database") << storage.databaseArgument();
+  std::vector<std::unique_ptr<QProcess>> hosts;
+  for (int i = 0; i < 4; ++i) {
+    hosts.push_back(std::make_unique<QProcess>());
+    hosts.back()->setProcessChannelMode(QProcess::MergedChannels);
+    hosts.back()->start(QStringLiteral(FOLIMORA_HOST_PROGRAM), arguments);
+  }
+  for (auto& host : hosts) {
+    ASSERT_TRUE(host->waitForFinished(60000));
+    EXPECT_EQ(host->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(host->exitCode(), 0) << host->readAll().toStdString();
+  }
+  QSqlDatabase db = storage.open();
+  ASSERT_TRUE(db.isOpen());
+  QSqlQuery version(db);
+  ASSERT_TRUE(version.exec(QStringLiteral("SELECT version FROM schema_version")));
+  ASSERT_TRUE(version.next());
+  EXPECT_EQ(version.value(0).toInt(), service::HostDatabase::latestSchemaVersion());
+  EXPECT_FALSE(version.next());
 }
 
 }  // namespace
