@@ -1,10 +1,13 @@
 #include "jobs/upload_file_pictures.h"
 
 #include "album/page_file_container.h"
+#include "album/resource_file.h"
 #include "canvas/layer_picture_codec.h"
 #include "canvas/photo_decoder.h"
 #include "canvas/picture_resampler.h"
 #include "editor/album_cover.h"
+#include "editor/frame_photo.h"
+#include "editor/frames.h"
 #include "editor/page_file.h"
 #include "editor/photo_adjust.h"
 #include "editor/spread_render.h"
@@ -13,6 +16,7 @@
 #include "jobs/upload_file.h"
 
 #include <QColor>
+#include <QFileInfo>
 #include <QPainter>
 
 #include <algorithm>
@@ -67,6 +71,29 @@ editor::AlbumSession spreadSession(const editor::AlbumSession& s, int spread) {
   w.options = s.options;
   w.currentSpread = spread;
   return w;
+}
+
+// True when loading the spread on `w`'s canvas would keep every photo where
+// it is (each file still has the size its frame was placed for; see
+// LoadPageFile) and only renew its canvas-size picture. The print takes each
+// photo again from its file at print size, so that load would decode every
+// photo once for nothing.
+bool everyPhotoKeepsItsPlace(const editor::AlbumSession& w) {
+  const int frames = editor::FrameCount(w.canvas);
+  for (int n = 1; n <= frames; ++n) {
+    if (!w.canvas.isLayer(editor::BoxLayer(n))) continue;
+    const editor::FrameRecord record = editor::ReadFrame(w.canvas, n);
+    const QString path = editor::FramePhotoPath(w, record);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
+    const QSize placed(record.number(editor::kFramePhotoWidth),
+                       record.number(editor::kFramePhotoHeight));
+    if (album::IsResourceFileName(path) ||
+        w.canvas.layerRect(editor::ContentLayer(n)).isEmpty() ||
+        canvas::photoPixelSize(path) != placed) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -147,10 +174,18 @@ UploadPictures SpreadPictures(const editor::AlbumSession& s, int spread) {
 UploadPictures PrintPicture(const editor::AlbumSession& s, int spread) {
   editor::AlbumSession w = spreadSession(s, spread);
   const QString pageFile = editor::SafePageFilePath(s, spread);
-  if (pageFile.isEmpty() || !editor::LoadPageFile(w, pageFile)) {
+  std::optional<canvas::LayeredImage> stored =
+      pageFile.isEmpty() ? std::nullopt : editor::ReadPageFile(pageFile);
+  if (!stored) return failed(unreadablePage(s, spread));
+  w.canvas = std::move(*stored);
+  // A photo whose file changed is placed anew, as the editor would show it.
+  if (!everyPhotoKeepsItsPlace(w) && !editor::LoadPageFile(w, pageFile)) {
     return failed(unreadablePage(s, spread));
   }
-  QImage picture = editor::RenderSpread(w, w.displayScale, true);
+  // Each photo is decoded once for its print and let go: kept, the decodes of
+  // a whole book would fill the photo cache for nothing.
+  QImage picture =
+      editor::RenderSpread(w, w.displayScale, true, canvas::PhotoCaching::DontKeep);
   w.canvas = canvas::LayeredImage();  // its pictures are not needed any more
   if (picture.isNull()) {
     return failed(UploadSpreadName(spread) + QStringLiteral("的印刷图片无法生成"));

@@ -8,6 +8,7 @@
 #include "album/upload_info.h"
 #include "canvas/photo_decoder.h"
 #include "editor/album_cover.h"
+#include "editor/frame_photo.h"
 #include "editor/page_file.h"
 #include "editor/photo_adjust.h"
 #include "editor/spread_render.h"
@@ -295,6 +296,33 @@ TEST(WriteUploadFile, TheHostsReaderTakesTheFileAndItsCartPackage) {
   ASSERT_TRUE(cartFields);
   EXPECT_EQ(cartFields->md5, digest);
   EXPECT_EQ(cartFields->user, QStringLiteral("小明"));
+}
+
+TEST(WriteUploadFile, APhotoWhoseFileChangedIsPlacedAnewInThePrint) {
+  UploadAlbum fx(2);
+  ASSERT_TRUE(fx.ok);
+  editor::AlbumSession& s = fx.album.session;
+  const QString photo = fx.album.writeGradientPhoto(QStringLiteral("p.jpg"), QSize(600, 400));
+  s.currentSpread = 1;
+  ASSERT_TRUE(editor::LoadPageFile(s, s.pageFilePath(1)));
+  const int frame =
+      test::AddTestFrame(s.canvas, QRect(220, 10, 150, 80), 1, QStringLiteral("p.jpg"));
+  ASSERT_TRUE(editor::RenderFramePhoto(s, frame, photo));
+  ASSERT_TRUE(editor::SavePageFile(s, s.pageFilePath(1)));
+  s.currentSpread = 0;
+  ASSERT_TRUE(editor::LoadPageFile(s, s.pageFilePath(0)));
+
+  // Once as placed, once after the file became a tall picture: each print is
+  // the spread as the editor would open it then.
+  for (const QSize size : {QSize(600, 400), QSize(200, 600)}) {
+    ASSERT_FALSE(fx.album.writeGradientPhoto(QStringLiteral("p.jpg"), size).isEmpty());
+    platform::Progress progress;
+    ASSERT_TRUE(WriteUploadFile(s, fx.uploadPath(), QStringLiteral("u"), progress).ok);
+    const std::optional<UploadFileParts> parts = ReadBack(fx.uploadPath());
+    ASSERT_TRUE(parts);
+    EXPECT_LT(MeanDifference(Decoded(parts->prints[1]), fx.expectedPrint(1)), 2.5)
+        << size.width() << "x" << size.height();
+  }
 }
 
 TEST(WriteUploadFile, ProgressRisesTo20WithThePicturesThenTo100WithThePrints) {
