@@ -13,7 +13,10 @@
 //                              the parallel writer is measured against
 //
 // Counters: peak_MiB, the resident high-water mark of an iteration above
-// what was resident before it; file_MiB, the upload file's size.
+// what was resident before it; file_MiB, the upload file's size; cpu_s, the
+// processor time of every thread over the iteration (on a shared machine the
+// wall time follows the load, the processor time shows that the work is the
+// same in both cases).
 #include "bench_support.h"
 #include "bench_support_album.h"
 
@@ -28,6 +31,7 @@
 #include <QFileInfo>
 
 #include <sched.h>
+#include <time.h>
 
 using namespace vtl;
 
@@ -72,6 +76,12 @@ Album& album() {
     return a;
   }();
   return instance;
+}
+
+double processSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // Sets the CPUs of every thread of the process (a new thread takes its
@@ -119,6 +129,7 @@ void WriteFile(benchmark::State& state, bool oneCore) {
     if (oneCore) pinned.emplace();
     bench::PeakMemory memory;
     memory.start();
+    const double cpuStart = processSeconds();
     state.ResumeTiming();
 
     platform::Progress progress;
@@ -126,6 +137,7 @@ void WriteFile(benchmark::State& state, bool oneCore) {
         jobs::WriteUploadFile(a.s, out, QStringLiteral("bench"), progress);
 
     state.PauseTiming();
+    const double cpu = processSeconds() - cpuStart;
     pinned.reset();
     bench::reportPeakMemory(state, "peak_MiB", memory.peakBytes());
     if (!outcome.ok || outcome.spreads != kSpreads) {
@@ -133,6 +145,7 @@ void WriteFile(benchmark::State& state, bool oneCore) {
       return;
     }
     state.counters["file_MiB"] = double(QFileInfo(out).size()) / (1024.0 * 1024.0);
+    state.counters["cpu_s"] = cpu;
     state.ResumeTiming();
   }
 }
