@@ -105,7 +105,7 @@ struct JobResult {
   std::vector<platform::Notice> messages;
   // UPLOADALBUM: the upload file's outcome. Failed carries the error text
   // for the message of a failed file (UploadFileFailureNotice); the job shows
-  // nothing itself, since the design's answer depends on the album check.
+  // nothing itself: what the user sees depends on the album check.
   UploadFileOutcome upload;
 };
 

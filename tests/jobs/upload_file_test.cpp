@@ -508,7 +508,7 @@ TEST(BuildCartPackage, TheHeadWithTheDigestAndTheCoverAndNothingAfter) {
   EXPECT_TRUE(BuildCartPackage(s, QStringLiteral("u"), digest).isEmpty());
 }
 
-TEST(UploadFileFailureNotice, TheDesignedTextAroundTheError) {
+TEST(UploadFileFailureNotice, TheErrorBetweenTheFixedTexts) {
   const platform::Notice n = UploadFileFailureNotice(QStringLiteral("跨页 2（3 | 4）的页面文件无法读取"));
   EXPECT_EQ(n.text, QStringLiteral("在生成上传文件时，发生错误跨页 2（3 | 4）的页面文件无法读取\n请稍候再试。"));
   EXPECT_EQ(n.title, QStringLiteral("错误"));
