@@ -42,7 +42,8 @@ constexpr QSize kPhotoSize(3000, 2000);
 constexpr int kPhotoSets = 4;  // spread i uses the six photos of set i mod 4
 
 QString albumFile() {
-  return QDir(bench::cacheFolder(QStringLiteral("upload_file"))).filePath(QStringLiteral("album/bench.alb"));
+  return QDir(bench::cacheFolder(QStringLiteral("upload_file")))
+      .filePath(QStringLiteral("album/bench.alb"));
 }
 
 // Writes the album once; later runs open what is there.
@@ -54,10 +55,13 @@ QString makeAlbum() {
   }
   for (int i = 0; i < kSpreads; ++i) {
     quint32 seed = 1 + static_cast<quint32>((i % kPhotoSets) * 6);
-    if (QString error = bench::AddSixPhotoSpread(s, kPhotoSize, seed); !error.isEmpty()) return error;
+    if (QString error = bench::AddSixPhotoSpread(s, kPhotoSize, seed); !error.isEmpty()) {
+      return error;
+    }
     if (!editor::SavePageFile(s, s.pageFilePath(i))) return QStringLiteral("cannot save a page");
   }
-  return editor::SaveAlbumFile(s, albumFile()) ? QString() : QStringLiteral("cannot save the album");
+  if (!editor::SaveAlbumFile(s, albumFile())) return QStringLiteral("cannot save the album");
+  return {};
 }
 
 struct Album {
@@ -87,7 +91,8 @@ double processSeconds() {
 // Sets the CPUs of every thread of the process (a new thread takes its
 // creator's).
 void setAffinityOfAllThreads(const cpu_set_t& cpus) {
-  const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList tasks =
+      QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   for (const QString& task : tasks) sched_setaffinity(task.toInt(), sizeof cpus, &cpus);
 }
 
@@ -120,7 +125,8 @@ void WriteFile(benchmark::State& state, bool oneCore) {
     state.SkipWithError(qPrintable(a.error));
     return;
   }
-  const QString out = QDir(bench::cacheFolder(QStringLiteral("upload_file/out"))).filePath(QStringLiteral("bench"));
+  const QString out =
+      QDir(bench::cacheFolder(QStringLiteral("upload_file/out"))).filePath(QStringLiteral("bench"));
   for (auto _ : state) {
     state.PauseTiming();
     canvas::clearPhotoCache();

@@ -55,7 +55,8 @@ CliCommand makeUploadFileCommand() {
     jobs::UploadFileOutcome outcome;
     {
       TerminalProgress progress(ctx.err, isatty(STDERR_FILENO) != 0);
-      progress.setCaption(jobs::FindJobCommand(QString::fromUtf8(jobs::kUploadAlbum))->captions.value(0));
+      const jobs::JobCommand* job = jobs::FindJobCommand(QString::fromUtf8(jobs::kUploadAlbum));
+      progress.setCaption(job->captions.value(0));
       outcome = jobs::WriteUploadFile(s, path, user, progress);
       progress.finish(outcome.ok);
     }

@@ -81,7 +81,8 @@ UploadFileOutcome WriteUploadFile(editor::AlbumSession& s, const QString& path,
   }
   // Albums made before the folder was part of every album lack it.
   if (!QDir().mkpath(target.absolutePath())) {
-    outcome.error = QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(target.absolutePath());
+    outcome.error =
+        QStringLiteral("无法创建文件夹：") + QDir::toNativeSeparators(target.absolutePath());
     return outcome;
   }
 

@@ -396,7 +396,8 @@ TEST(WriteUploadFile, APrintPictureThatCannotBeMadeFailsTheFile) {
   const QByteArray preview = fx.preview(1);
   ASSERT_TRUE(album::WritePageFile(s.pageFilePath(1), preview, "IMAGEENLAYERS but nothing after"));
   platform::Progress progress;
-  const UploadFileOutcome outcome = WriteUploadFile(s, fx.uploadPath(), QStringLiteral("u"), progress);
+  const UploadFileOutcome outcome =
+      WriteUploadFile(s, fx.uploadPath(), QStringLiteral("u"), progress);
   EXPECT_FALSE(outcome.ok);
   EXPECT_TRUE(outcome.error.contains(QStringLiteral("跨页 1"))) << outcome.error.toStdString();
   EXPECT_FALSE(QFileInfo::exists(fx.uploadPath()));
@@ -453,11 +454,13 @@ TEST(SamplePicture, ScaledToAHeightOf100OrAWidthOf200InsideAWhiteMarginAndAGreyF
   struct Case {
     QSize preview, content;
   };
-  for (const Case& c : {Case{{1362, 500}, {200, 73}}, Case{{900, 500}, {180, 100}}, Case{{400, 100}, {200, 50}},
+  for (const Case& c : {Case{{1362, 500}, {200, 73}}, Case{{900, 500}, {180, 100}},
+                        Case{{400, 100}, {200, 50}},
                         Case{{200, 100}, {200, 100}}, Case{{199, 100}, {199, 100}},
                         Case{{1000, 1400}, {71, 100}}, Case{{5000, 10}, {200, 1}},
                         Case{{0, 10}, {}}}) {
-    EXPECT_EQ(SampleContentSize(c.preview), c.content) << c.preview.width() << "x" << c.preview.height();
+    EXPECT_EQ(SampleContentSize(c.preview), c.content)
+        << c.preview.width() << "x" << c.preview.height();
   }
   const QImage preview = test::SolidImage(QSize(400, 100), QColor(10, 200, 30));
   const QImage sample = SampleImage(preview);
@@ -498,7 +501,8 @@ TEST(BuildCartPackage, TheHeadWithTheDigestAndTheCoverAndNothingAfter) {
   QByteArray info, cover;
   ASSERT_TRUE(r.magic() && r.part(info) && r.part(cover));
   EXPECT_TRUE(r.atEnd());
-  EXPECT_EQ(info, platform::toCodePage(album::BuildUploadInfo(s.record, QStringLiteral("小明"), digest)));
+  EXPECT_EQ(info, platform::toCodePage(
+                      album::BuildUploadInfo(s.record, QStringLiteral("小明"), digest)));
   EXPECT_TRUE(info.contains("<ALbumMD5>" + digest.toLatin1() + "</ALbumMD5>"));
   const QImage picture = Decoded(cover);
   EXPECT_EQ(picture.size(), editor::RenderAlbumCover(s, editor::kCoverThumbnail, false).size());
