@@ -71,10 +71,11 @@ QSize fileDecodeSize(const FrameRecord& record, QSize minSize) {
   return (isQuarterTurned(record) && !minSize.isEmpty()) ? minSize.transposed() : minSize;
 }
 
-QImage preparedPicture(const PhotoSource& source, const FrameRecord& record, QSize minSize) {
+QImage preparedPicture(const PhotoSource& source, const FrameRecord& record, QSize minSize,
+                       canvas::PhotoCaching caching = canvas::PhotoCaching::Keep) {
   const QSize decodeSize = fileDecodeSize(record, minSize);
   QImage picture = source.fromContainer ? canvas::decodePhotoData(source.payload, decodeSize)
-                                        : canvas::decodePhoto(source.path, decodeSize);
+                                        : canvas::decodePhoto(source.path, decodeSize, caching);
   if (picture.isNull()) return picture;
   if (!decodeSize.isEmpty()) {
     const QSize reduced = coveringSize(picture.size(), decodeSize);
@@ -161,11 +162,12 @@ std::optional<Placement> placementOf(const AlbumSession& s, int frame, const Fra
 
 }  // namespace
 
-QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize) {
+QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize,
+                    canvas::PhotoCaching caching) {
   if (path.isEmpty()) return {};
   const auto source = openPhoto(path);
   if (!source) return {};
-  return preparedPicture(*source, record, minSize);
+  return preparedPicture(*source, record, minSize, caching);
 }
 
 QSize PreparedPhotoDecodeSize(const FrameRecord& record, QSize minSize) {

@@ -10,6 +10,7 @@
 // resource container is only known by its identifier once placed, so it is
 // kept at print resolution as well (DisplayScale times the layer, when that is
 // more than twice), again never more than the file has.
+#include "canvas/photo_decoder.h"
 #include "editor/album_session.h"
 #include "editor/frame_record.h"
 
@@ -41,7 +42,9 @@ inline constexpr int kKeptPictureZoom = 2;
 // covers it with the photo's aspect kept, reduced when the file is larger,
 // never enlarged. An empty size asks for the whole file. The adjustments run
 // on the reduced picture. A null picture when the file cannot be read.
-QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize);
+// `caching` DontKeep leaves the decode out of the photo cache (one-off work).
+QImage PreparePhoto(const QString& path, const FrameRecord& record, QSize minSize,
+                    canvas::PhotoCaching caching = canvas::PhotoCaching::Keep);
 // The size PreparePhoto(path, record, minSize) asks the photo decoder for.
 QSize PreparedPhotoDecodeSize(const FrameRecord& record, QSize minSize);
 

@@ -25,7 +25,8 @@ std::vector<std::optional<QRect>> FrameClipRects(const canvas::LayeredImage& ima
   return clips;
 }
 
-QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos) {
+QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos,
+                    canvas::PhotoCaching photoCaching) {
   const canvas::LayeredImage& image = s.canvas;
   // Frame records are parsed once here, not once per layer drawn.
   const std::vector<std::optional<QRect>> clips = FrameClipRects(image);
@@ -52,9 +53,9 @@ QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhot
   };
   if (fullResolutionPhotos) {
     // A file that cannot be decoded gives a null picture: the stored one is drawn.
-    request.pictureOf = [&photos](int layer, QSize outputSize) -> QImage {
+    request.pictureOf = [&photos, photoCaching](int layer, QSize outputSize) -> QImage {
       if (layer < 0 || layer >= static_cast<int>(photos.size()) || !photos[layer]) return {};
-      return PreparePhoto(photos[layer]->path, photos[layer]->record, outputSize);
+      return PreparePhoto(photos[layer]->path, photos[layer]->record, outputSize, photoCaching);
     };
   }
   return canvas::RenderLayeredImage(image, request);

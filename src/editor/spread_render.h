@@ -1,6 +1,7 @@
 #pragma once
 // The spread on the canvas as one flat picture: the page-file preview, the
 // page-flip pages and the print picture all come from here.
+#include "canvas/photo_decoder.h"
 #include "editor/album_session.h"
 
 #include <QImage>
@@ -22,6 +23,9 @@ namespace vtl::editor {
 // nothing for every other layer.
 std::vector<std::optional<QRect>> FrameClipRects(const canvas::LayeredImage& image);
 
-QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos);
+// `photoCaching` DontKeep: the full-resolution decodes of a one-off print are
+// not kept in the photo cache, where they would only push out the screen's.
+QImage RenderSpread(const AlbumSession& s, double scale, bool fullResolutionPhotos,
+                    canvas::PhotoCaching photoCaching = canvas::PhotoCaching::Keep);
 
 }  // namespace vtl::editor
