@@ -1,0 +1,77 @@
+// Sender: the uploader the desktop program starts once an album's upload file
+// is written ("Sender PATH*USER"). It sends the file to the service host with
+// the login's ticket from its environment and hands the file back to the
+// running program, which puts the album into the cart.
+#include "online/login.h"
+#include "online/sender_command.h"
+#include "online/sender_session.h"
+#include "online/service_host.h"
+#include "online/ui/sender_window.h"
+#include "platform/prompter.h"
+#include "platform/ui/message_box_prompter.h"
+#include "shell/ui/app_style.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cstdio>
+
+using namespace vtl;
+
+namespace {
+
+void printLine(FILE* stream, const QString& text) {
+  std::fprintf(stream, "%s\n", text.toLocal8Bit().constData());
+  std::fflush(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Taken before anything else runs: no program started later inherits it.
+  const QString ticket = online::TakeUploadTicketFromEnvironment();
+  QApplication app(argc, argv);
+  platform::setUserInterfaceThread(QThread::currentThreadId());
+  platform::ui::MessageBoxPrompter boxes;
+  platform::setPrompter(&boxes);
+  shell::ui::ApplyAppStyle(app);
+  const QString title = QString::fromUtf8(online::kSenderWindowTitle);
+
+  const online::SenderCommand command = online::ParseSenderCommand(app.arguments().mid(1));
+  switch (command.action) {
+    case online::SenderCommand::Action::ShowHelp:
+      printLine(stdout, online::SenderUsage());
+      return 0;
+    case online::SenderCommand::Action::UsageError:
+      printLine(stderr, online::SenderUsage());
+      return 2;
+    case online::SenderCommand::Action::Upload:
+      break;
+  }
+  if (!QFileInfo(command.path).isFile()) {
+    const QString text = QStringLiteral("找不到上传文件：%1").arg(command.path);
+    printLine(stderr, text);
+    platform::prompter().info(text, title);
+    return 1;
+  }
+  if (ticket.isEmpty()) {
+    const QString text = QStringLiteral("没有登录凭证，无法上传。请在相册书软件中登录后再上传这本相册。");
+    printLine(stderr, text);
+    platform::prompter().info(text, title);
+    return 1;
+  }
+
+  online::ui::SenderWindow window(command.path, online::ServiceHostRoot(), ticket);
+  window.show();
+  window.exec();
+  switch (window.session().ending()) {
+    case online::SenderSession::Ending::Delivered:
+    case online::SenderSession::Ending::NotDelivered:
+      return 0;
+    case online::SenderSession::Ending::Cancelled:
+      return 3;
+    default:
+      return 1;
+  }
+}
