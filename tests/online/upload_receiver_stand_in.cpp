@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QUrlQuery>
 
+#include <chrono>
+
 namespace vtl::test {
 namespace {
 
@@ -126,6 +128,8 @@ bool UploadReceiverStandIn::start() {
   }
   // Bound means listening: a request sent before the loop runs waits in the queue.
   thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+  // A stop before the loop runs would be missed and the loop never end.
+  while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
