@@ -44,6 +44,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeLoginCommand(),
       makeDownloadCommand(),
       makeUpdateCheckCommand(),
+      // The upload file of an album.
+      makeUploadFileCommand(),
   };
   return commands;
 }

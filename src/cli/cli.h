@@ -77,4 +77,7 @@ CliCommand makeLoginCommand();
 CliCommand makeDownloadCommand();
 CliCommand makeUpdateCheckCommand();
 
+// The upload file of an album.
+CliCommand makeUploadFileCommand();
+
 }  // namespace vtl::cli

@@ -205,7 +205,10 @@ JobResult JobRunner::execute(platform::Progress* sink) {
   }
   if (name == QLatin1String(kUploadAlbum)) {
     if (!w.uploadAlbum) return {};
-    return ended(w.uploadAlbum(s, progress), false);
+    const UploadFileOutcome upload = w.uploadAlbum(s, progress);
+    JobResult r = ended(upload.ok || upload.cancelled, false);
+    r.upload = upload;
+    return r;
   }
   // OPENFOLDER2, SAVETEMPLATE, ROTATEPHOTO: the window only opens and closes.
   return ended(true, false);

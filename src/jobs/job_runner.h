@@ -28,6 +28,7 @@
 // (canvas::PhotoDecodeAhead) and placed by the job's thread from there.
 #include "editor/album_session.h"
 #include "editor/spreads.h"
+#include "jobs/upload_file.h"
 #include "platform/progress.h"
 
 #include "platform/user_decision.h"
@@ -69,7 +70,9 @@ struct JobWorkers {
   // MakeEAlbum with the request's music files.
   std::function<bool(editor::AlbumSession&, const QStringList& musicFiles, platform::Progress&)>
       makeEAlbum;
-  std::function<bool(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
+  // WriteUploadFile into the album's upload file for the logged-in user; the
+  // outcome comes back in the job's result (JobResult::upload).
+  std::function<UploadFileOutcome(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
   // ExportAlbumPdf into the request's file.
   std::function<bool(editor::AlbumSession&, const QString& pdfFile, platform::Progress&)>
       exportPdf;
@@ -100,6 +103,10 @@ struct JobResult {
   // Started with Start(): what the workers told or asked, in order, not shown
   // yet (a question took its default answer). Run() shows them as they come.
   std::vector<platform::Notice> messages;
+  // UPLOADALBUM: the upload file's outcome. Failed carries the error text
+  // for the message of a failed file (UploadFileFailureNotice); the job shows
+  // nothing itself, since the design's answer depends on the album check.
+  UploadFileOutcome upload;
 };
 
 class JobRunner : public QObject {

@@ -8,6 +8,8 @@
 #include "jobs/pdf_export.h"
 #include "jobs/photo_load.h"
 #include "jobs/screensaver_export.h"
+#include "jobs/upload_file.h"
+#include "online/login.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "platform/user_decision.h"
@@ -61,6 +63,9 @@ JobWorkers StandardJobWorkers(PhotoSelection& selection) {
     const PdfExportOutcome r = ExportAlbumPdf(s, pdfFile, progress);
     if (!r.ok && !r.cancelled) platform::tell(platform::Notice{r.error, kErrorTitle});
     return r.ok || r.cancelled;
+  };
+  w.uploadAlbum = [](editor::AlbumSession& s, platform::Progress& progress) {
+    return WriteUploadFile(s, UploadFilePath(s), online::LoginUser(), progress);
   };
   return w;
 }
