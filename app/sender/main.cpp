@@ -12,7 +12,6 @@
 #include "shell/ui/app_style.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -31,14 +30,11 @@ void printLine(FILE* stream, const QString& text) {
 int main(int argc, char** argv) {
   // Taken before anything else runs: no program started later inherits it.
   const QString ticket = online::TakeUploadTicketFromEnvironment();
-  QApplication app(argc, argv);
-  platform::setUserInterfaceThread(QThread::currentThreadId());
-  platform::ui::MessageBoxPrompter boxes;
-  platform::setPrompter(&boxes);
-  shell::ui::ApplyAppStyle(app);
-  const QString title = QString::fromUtf8(online::kSenderWindowTitle);
-
-  const online::SenderCommand command = online::ParseSenderCommand(app.arguments().mid(1));
+  // The command line is read before any window system is needed: --help and
+  // a usage error work without a display.
+  QStringList words;
+  for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
+  const online::SenderCommand command = online::ParseSenderCommand(words);
   switch (command.action) {
     case online::SenderCommand::Action::ShowHelp:
       printLine(stdout, online::SenderUsage());
@@ -49,16 +45,17 @@ int main(int argc, char** argv) {
     case online::SenderCommand::Action::Upload:
       break;
   }
-  if (!QFileInfo(command.path).isFile()) {
-    const QString text = QStringLiteral("找不到上传文件：%1").arg(command.path);
-    printLine(stderr, text);
-    platform::prompter().info(text, title);
-    return 1;
-  }
-  if (ticket.isEmpty()) {
-    const QString text = QStringLiteral("没有登录凭证，无法上传。请在相册书软件中登录后再上传这本相册。");
-    printLine(stderr, text);
-    platform::prompter().info(text, title);
+
+  QApplication app(argc, argv);
+  platform::setUserInterfaceThread(QThread::currentThreadId());
+  platform::ui::MessageBoxPrompter boxes;
+  platform::setPrompter(&boxes);
+  shell::ui::ApplyAppStyle(app);
+  const QString title = QString::fromUtf8(online::kSenderWindowTitle);
+
+  if (const QString problem = online::SenderStartProblem(command, ticket); !problem.isEmpty()) {
+    printLine(stderr, problem);
+    platform::prompter().info(problem, title);
     return 1;
   }
 

@@ -22,6 +22,13 @@ QString TakeUploadTicketFromEnvironment() {
   return ticket;
 }
 
+QString SenderStartProblem(const SenderCommand& command, const QString& ticket) {
+  if (!QFileInfo(command.path).isFile()) return QStringLiteral("找不到上传文件：%1").arg(command.path);
+  if (ticket.isEmpty())
+    return QStringLiteral("没有登录凭证，无法上传。请在相册书软件中登录后再上传这本相册。");
+  return {};
+}
+
 SenderSession::SenderSession(QString path, QString host, QString ticket, QObject* parent)
     : QObject(parent), m_path(std::move(path)), m_host(std::move(host)), m_ticket(std::move(ticket)) {
   qRegisterMetaType<UploadProgress>();

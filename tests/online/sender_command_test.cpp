@@ -1,5 +1,9 @@
 #include "online/sender_command.h"
 
+#include "online/login.h"
+#include "online/sender_session.h"
+#include "support/test_folder.h"
+
 #include <gtest/gtest.h>
 
 namespace vtl::online {
@@ -47,6 +51,33 @@ TEST(SenderCommandTest, TheArgumentsTheProgramStartsItWithParseBackUnchanged) {
     EXPECT_EQ(command.action, SenderCommand::Action::Upload);
     EXPECT_EQ(command.path, path);
     EXPECT_EQ(command.user, user);
+  }
+}
+
+TEST(SenderCommandTest, AMissingFileOrTicketStopsTheUploadBeforeAnythingIsSent) {
+  test::TestFolder folder;
+  SenderCommand command;
+  command.action = SenderCommand::Action::Upload;
+  command.path = folder.write(QStringLiteral("Upload/Book"), "ALBM");
+  command.user = QStringLiteral("ann");
+  const QString ticket(64, QLatin1Char('e'));
+  EXPECT_EQ(SenderStartProblem(command, ticket), QString());
+  EXPECT_TRUE(SenderStartProblem(command, QString()).contains(QStringLiteral("没有登录凭证")));
+  command.path = folder.path(QStringLiteral("Upload/None"));
+  EXPECT_TRUE(SenderStartProblem(command, ticket).contains(command.path));
+}
+
+TEST(SenderCommandTest, TheTicketIsTakenOutOfTheEnvironmentOnlyInItsShape) {
+  const QByteArray ticket(64, 'f');
+  struct Case {
+    QByteArray value;
+    QString taken;
+  };
+  const Case cases[] = {{ticket, QString::fromLatin1(ticket)}, {ticket.toUpper(), QString()}, {"short", QString()}, {"", QString()}};
+  for (const Case& c : cases) {
+    qputenv(kUploadTicketVariable, c.value);
+    EXPECT_EQ(TakeUploadTicketFromEnvironment(), c.taken) << c.value.constData();
+    EXPECT_FALSE(qEnvironmentVariableIsSet(kUploadTicketVariable));
   }
 }
 
