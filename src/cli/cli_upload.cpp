@@ -58,7 +58,7 @@ online::UploadOutcome SendWithProgress(const online::UploadRequest& request, Cli
     switch (p.phase) {
       case online::UploadProgress::Phase::Hashing: text = QStringLiteral("正在校验文件"); break;
       case online::UploadProgress::Phase::Sending: text = QStringLiteral("正在上传"); break;
-      case online::UploadProgress::Phase::Waiting: text = QStringLiteral("连接中断，正在重试"); break;
+      case online::UploadProgress::Phase::Waiting: text = QStringLiteral("暂时无法连接服务器，正在重试"); break;
       case online::UploadProgress::Phase::Finishing: text = QStringLiteral("正在等待服务器确认"); break;
     }
     if (text != caption) progress.setCaption(caption = text);

@@ -131,7 +131,7 @@ QString SenderSession::StatusText(const UploadProgress& p) {
     case UploadProgress::Phase::Sending:
       return QStringLiteral("正在上传...");
     case UploadProgress::Phase::Waiting:
-      return QStringLiteral("连接中断，正在重试（第 %1 次）...").arg(p.attempt);
+      return QStringLiteral("暂时无法连接服务器，正在重试（第 %1 次）...").arg(p.attempt);
     case UploadProgress::Phase::Finishing:
       return QStringLiteral("正在等待服务器确认...");
   }
