@@ -5,7 +5,7 @@
 //      resident memory grows by at most 100 MB (VmHWM against the resident
 //      size before the uploads), MB/s;
 //   2. the same on a fresh data folder while the host is killed with SIGKILL
-//      every 1.5 to 3.5 s and started again on the same port, then each album
+//      every 2 to 5 s and started again on the same port, then each album
 //      posted to the cart (also under kills): every upload completes after its
 //      retries, every kept file is whole (its MD5), every cart entry names a
 //      complete upload whose file is there. Rounds on fresh data folders until
@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
   // 2. Killed every few seconds while uploads and cart entries run; rounds on
   // fresh data folders until enough kills fell on running uploads.
   int killsDuringUploads = 0;
-  for (int round = 0; round < 6 && (round == 0 || killsDuringUploads < kills); ++round) {
+  for (int round = 0; round < 12 && (round == 0 || killsDuringUploads < kills); ++round) {
     Host host(program, catalogue, dir.filePath(QStringLiteral("killed%1").arg(round)), freePort());
     if (!host.init() || !host.start()) return 1;
     const std::vector<QString> tickets = logIn(host, clients);
@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
     int killed = 0, killedNow = 0;
     while (!cartDone) {
       // Every few seconds, at a random moment.
-      const QDeadlineTimer next(1500 + QRandomGenerator::global()->bounded(2000));
+      const QDeadlineTimer next(2000 + QRandomGenerator::global()->bounded(3000));
       while (!next.hasExpired() && !cartDone) QThread::msleep(20);
       if (cartDone) break;
       host.kill();

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QThread>
 #include <QUrl>
 
@@ -142,7 +143,7 @@ Reply Uploader::call(const QByteArray& method, const QString& pathAndQuery, cons
 // A refusal the host will repeat however often it is asked, or a passing trouble.
 Uploader::Step Uploader::refused(const Reply& reply, const QString& what) {
   if (reply.cancelled) return Step::Stop;
-  if (!reply.reached || reply.status >= 500 || reply.status == 408 || reply.status == 429) return Step::Retry;
+  if (!reply.reached || reply.status >= 500 || reply.status == 408) return Step::Retry;
   outcome_.httpStatus = int(reply.status);
   const QString said = AnswerValue(reply.body, "error");
   switch (reply.status) {
@@ -151,6 +152,10 @@ Uploader::Step Uploader::refused(const Reply& reply, const QString& what) {
       break;
     case 413:
       outcome_.error = QStringLiteral("上传文件太大，服务器不接收。");
+      break;
+    case 429:
+      // Waiting does not help: the host holds too many unfinished uploads of this user.
+      outcome_.error = QStringLiteral("您有太多未完成的上传，请先完成或等待它们过期后再上传。");
       break;
     default:
       outcome_.error = QStringLiteral("服务器拒绝了%1（%2%3）。")
@@ -245,13 +250,15 @@ bool Uploader::pauseBeforeRetry() {
     return false;
   }
   pauseMs_ = pauseMs_ == 0 ? request_.retry.firstPauseMs : std::min(pauseMs_ * 2, request_.retry.longestPauseMs);
+  // Spread out a little, so that clients cut off together do not all come back at once.
+  const qint64 pause = qint64(pauseMs_ * (0.75 + 0.5 * QRandomGenerator::global()->generateDouble()));
   ++waitingAttempt_;
   report(UploadProgress::Phase::Waiting, offset_);
   QElapsedTimer waited;
   waited.start();
-  while (waited.elapsed() < pauseMs_) {
+  while (waited.elapsed() < pause) {
     if (cancelled()) return false;
-    QThread::msleep(std::min<qint64>(50, pauseMs_ - waited.elapsed() + 1));
+    QThread::msleep(std::min<qint64>(50, pause - waited.elapsed() + 1));
   }
   speed_.reset();
   return !cancelled();

@@ -38,7 +38,7 @@ void UploadReceiverStandIn::route() {
   server_->set_pre_routing_handler([this](const httplib::Request&, httplib::Response& response) {
     if (failNext_ > 0) {
       --failNext_;
-      answer(response, 503, "error=busy\n");
+      answer(response, failStatus_, "error=refused\n");
       return httplib::Server::HandlerResponse::Handled;
     }
     return httplib::Server::HandlerResponse::Unhandled;

@@ -34,8 +34,11 @@ class UploadReceiverStandIn {
   int port() const { return port_; }
   QString root() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
 
-  // The next `count` requests are answered 503.
-  void failNext(int count) { failNext_ = count; }
+  // The next `count` requests are answered `status` (503: busy).
+  void failNext(int count, int status = 503) {
+    failStatus_ = status;
+    failNext_ = count;
+  }
   // A PUT that would take the stored offset past `bytes` stops the
   // receiver (from another thread) right after storing it.
   void stopWhenPast(qint64 bytes) { stopPast_ = bytes; }
@@ -61,6 +64,7 @@ class UploadReceiverStandIn {
   mutable std::mutex mutex_;
   std::map<QByteArray, Upload> uploads_;
   std::atomic<int> failNext_{0};
+  std::atomic<int> failStatus_{503};
   std::atomic<qint64> stopPast_{-1};
   std::atomic<bool> lie_{false};
   std::atomic<qint64> received_{0};

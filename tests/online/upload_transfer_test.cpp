@@ -202,6 +202,13 @@ TEST_F(UploadTransferTest, RefusalsTheHostWouldRepeatEndTheUploadAtOnce) {
   EXPECT_EQ(receiver.refusedTickets(), refusedBefore);
   EXPECT_EQ(receiver.startRequests(), 0);
 
+  // Too many unfinished uploads: waiting would not help.
+  receiver.failNext(1, 429);
+  outcome = RunUpload(request(), nullptr);
+  EXPECT_EQ(outcome.result, UploadOutcome::Result::Failed);
+  EXPECT_EQ(outcome.httpStatus, 429);
+  EXPECT_EQ(outcome.retries, 0);
+
   // The host's copy differs from ours.
   receiver.lieAboutMd5(true);
   outcome = RunUpload(request(), nullptr);
