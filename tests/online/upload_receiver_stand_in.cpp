@@ -22,10 +22,7 @@ QByteArray md5Of(const QByteArray& bytes) {
 UploadReceiverStandIn::UploadReceiverStandIn(QByteArray ticket, qint64 chunk)
     : ticket_(std::move(ticket)), chunk_(chunk) {}
 
-UploadReceiverStandIn::~UploadReceiverStandIn() {
-  stop();
-  if (stopper_.joinable()) stopper_.join();
-}
+UploadReceiverStandIn::~UploadReceiverStandIn() { stop(); }
 
 bool UploadReceiverStandIn::ticketOk(const httplib::Request& request, httplib::Response& response) {
   if (request.get_header_value("X-Upload-Ticket") == ticket_.toStdString()) return true;
@@ -84,8 +81,9 @@ void UploadReceiverStandIn::route() {
     const qint64 past = stopPast_;
     if (past >= 0 && upload.data.size() > past) {
       stopPast_ = -1;
-      if (stopper_.joinable()) stopper_.join();
-      stopper_ = std::thread([server = server_.get()] { server->stop(); });
+      // Closes the listening socket before this answer goes out: the next
+      // request finds nobody listening.
+      server_->stop();
     }
   });
   server_->Get(R"(/upload/([0-9a-f]{32}))", [this](const httplib::Request& request, httplib::Response& response) {
@@ -117,7 +115,6 @@ void UploadReceiverStandIn::route() {
 
 bool UploadReceiverStandIn::start() {
   stop();
-  if (stopper_.joinable()) stopper_.join();
   server_ = std::make_unique<httplib::Server>();
   route();
   if (port_ == 0) {

@@ -39,8 +39,8 @@ class UploadReceiverStandIn {
     failStatus_ = status;
     failNext_ = count;
   }
-  // A PUT that would take the stored offset past `bytes` stops the
-  // receiver (from another thread) right after storing it.
+  // A PUT that takes the stored offset past `bytes` stops the receiver
+  // right after storing it.
   void stopWhenPast(qint64 bytes) { stopPast_ = bytes; }
   // The finish answers another MD5 than the stored bytes have.
   void lieAboutMd5(bool lie) { lie_ = lie; }
@@ -60,7 +60,6 @@ class UploadReceiverStandIn {
   int port_ = 0;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
-  std::thread stopper_;
   mutable std::mutex mutex_;
   std::map<QByteArray, Upload> uploads_;
   std::atomic<int> failNext_{0};
