@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
-#include <mutex>
 
 namespace vtl::online {
 
