@@ -46,6 +46,8 @@ const std::vector<CliCommand>& cliCommands() {
       makeUpdateCheckCommand(),
       // The upload file of an album.
       makeUploadFileCommand(),
+      // An album sent to the service host and put into the cart.
+      makeUploadCommand(),
   };
   return commands;
 }
