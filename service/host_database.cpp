@@ -26,6 +26,56 @@ const char* const kMigrations[] = {
     " name VARCHAR(128) NOT NULL,"
     " password_hash VARCHAR(255) NOT NULL,"
     " created_at VARCHAR(32) NOT NULL)",
+    // 2: upload tickets, uploads, carts, orders, prices and web sessions.
+    // Secrets (tickets, sessions) are kept as SHA-256 digests only; times are
+    // seconds since 1970 (UTC); money in cents. Files live in the data folder.
+    "CREATE TABLE upload_tickets ("
+    " ticket_hash CHAR(64) PRIMARY KEY,"
+    " name_key VARCHAR(128) NOT NULL,"
+    " expires_at BIGINT NOT NULL);"
+    "CREATE TABLE uploads ("
+    " id CHAR(32) PRIMARY KEY,"
+    " name_key VARCHAR(128) NOT NULL,"
+    " file_name VARCHAR(255) NOT NULL,"
+    " size BIGINT NOT NULL,"
+    " md5 CHAR(32) NOT NULL,"
+    " stored BIGINT NOT NULL,"
+    " state VARCHAR(16) NOT NULL,"
+    " album_name VARCHAR(255) NOT NULL DEFAULT '',"
+    " product_id VARCHAR(32) NOT NULL DEFAULT '',"
+    " size_class INTEGER NOT NULL DEFAULT -1,"
+    " spreads INTEGER NOT NULL DEFAULT 0,"
+    " updated_at BIGINT NOT NULL);"
+    "CREATE UNIQUE INDEX uploads_content ON uploads (name_key, md5, size);"
+    "CREATE TABLE cart_entries ("
+    " id CHAR(32) PRIMARY KEY,"
+    " name_key VARCHAR(128) NOT NULL,"
+    " upload_id CHAR(32) NOT NULL UNIQUE,"
+    " added_at BIGINT NOT NULL);"
+    "CREATE TABLE orders ("
+    " id CHAR(32) PRIMARY KEY,"
+    " name_key VARCHAR(128) NOT NULL,"
+    " status VARCHAR(32) NOT NULL,"
+    " total_cents BIGINT NOT NULL,"
+    " created_at BIGINT NOT NULL);"
+    "CREATE TABLE order_items ("
+    " order_id CHAR(32) NOT NULL,"
+    " upload_id CHAR(32) NOT NULL,"
+    " album_name VARCHAR(255) NOT NULL,"
+    " size_class INTEGER NOT NULL,"
+    " pages INTEGER NOT NULL,"
+    " price_cents BIGINT NOT NULL,"
+    " PRIMARY KEY (order_id, upload_id));"
+    "CREATE TABLE prices ("
+    " size_class INTEGER NOT NULL,"
+    " pages INTEGER NOT NULL,"
+    " price_cents BIGINT NOT NULL,"
+    " PRIMARY KEY (size_class, pages));"
+    "CREATE TABLE web_sessions ("
+    " session_hash CHAR(64) PRIMARY KEY,"
+    " name_key VARCHAR(128) NOT NULL,"
+    " form_token CHAR(64) NOT NULL,"
+    " expires_at BIGINT NOT NULL)",
 };
 
 // Connections of this thread, by database instance; closed when the thread ends.
@@ -204,7 +254,16 @@ bool HostDatabase::migrate(QSqlDatabase& db, QString& error) {
     QSqlQuery bump(db);
     bump.prepare(QStringLiteral("UPDATE schema_version SET version = ?"));
     bump.addBindValue(next);
-    if (!step.exec(QString::fromLatin1(kMigrations[next - 1])) || !bump.exec()) {
+    // A step may hold several statements, separated by ";" (the drivers run
+    // one statement per call; no statement here has a ";" inside).
+    bool applied = true;
+    for (const QString& statement : QString::fromLatin1(kMigrations[next - 1]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+      if (!step.exec(statement)) {
+        applied = false;
+        break;
+      }
+    }
+    if (!applied || !bump.exec()) {
       error = QStringLiteral("migration ") + QString::number(next) + QStringLiteral(" failed: ") +
               (step.lastError().isValid() ? step.lastError().text() : bump.lastError().text());
       db.rollback();

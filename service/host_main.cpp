@@ -103,7 +103,7 @@ int HostMain(int argc, char** argv) {
   if (!catalogue.load(settings.catalogue, error)) return fail(error);
   HashingSlots::setCount(std::max(2, static_cast<int>(std::thread::hardware_concurrency())));
 
-  HostServer server(settings, users, catalogue);
+  HostServer server(settings, users, catalogue, database);
   const int port = server.bind(error);
   if (port < 0) return fail(error);
   say(QStringLiteral("%1 products, %2 templates from %3")

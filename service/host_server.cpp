@@ -3,6 +3,8 @@
 #include "online/login_request.h"
 #include "service/html_pages.h"
 #include "service/request_parsing.h"
+#include "service/shop_routes.h"
+#include "service/upload_routes.h"
 
 #include <httplib.h>
 
@@ -10,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -49,17 +52,38 @@ QString hostAuthority(const QString& listen, int port) {
   return host + QLatin1Char(':') + QString::number(port);
 }
 
+// Cart packages and cover pictures posted to the price page.
+constexpr qint64 kPackageBodyBytes = qint64(34) << 20;
+
 }  // namespace
 
-HostServer::HostServer(HostSettings settings, UserStore& users, const CatalogueStore& catalogue)
+qint64 HostServer::bodyLimit(const httplib::Request& request) const {
+  if (request.method == "PUT" && request.path.rfind("/upload/", 0) == 0) return settings_.uploadChunkBytes;
+  if (request.method == "POST" && (request.path == "/Upload_ASHX/AddProToCart.ashx" || request.path == "/Pro_Price.aspx")) {
+    return kPackageBodyBytes;
+  }
+  return settings_.maxBodyBytes;
+}
+
+HostServer::HostServer(HostSettings settings, UserStore& users, const CatalogueStore& catalogue,
+                       HostDatabase& database)
     : settings_(std::move(settings)),
       users_(users),
       catalogue_(catalogue),
       server_(std::make_unique<httplib::Server>()),
-      catalogueText_(catalogue.catalogueDocument()) {
+      catalogueText_(catalogue.catalogueDocument()),
+      tickets_(database, settings_.ticketMinutes),
+      uploads_(database, settings_.dataFolder,
+               UploadLimits{settings_.maxUploadBytes, settings_.uploadChunkBytes, settings_.maxUnfinishedUploads}),
+      prices_(database),
+      cart_(database, prices_, settings_.dataFolder),
+      sessions_(database) {
   const auto threads = static_cast<size_t>(settings_.threads);
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-  server_->set_payload_max_length(static_cast<size_t>(settings_.maxBodyBytes));
+  // The largest body any route takes; each route's own bound is checked
+  // before its body is read (see bodyLimit).
+  server_->set_payload_max_length(static_cast<size_t>(
+      std::max({settings_.maxBodyBytes, qint64(settings_.uploadChunkBytes), kPackageBodyBytes})));
   server_->set_read_timeout(settings_.timeoutSeconds, 0);
   server_->set_write_timeout(settings_.timeoutSeconds, 0);
   server_->set_keep_alive_timeout(settings_.timeoutSeconds);
@@ -72,6 +96,8 @@ HostServer::HostServer(HostSettings settings, UserStore& users, const CatalogueS
 HostServer::~HostServer() = default;
 
 int HostServer::bind(QString& error) {
+  if (!uploads_.recover(error)) return -1;
+  if (!prices_.load(settings_.priceFile.isEmpty() ? BundledPriceFile() : settings_.priceFile, error)) return -1;
   const std::string listen = settings_.listen.toStdString();
   int port = settings_.port;
   if (port == 0) {
@@ -104,7 +130,18 @@ void HostServer::addRoutes() {
   // framed into parts; the host has no multipart endpoint, so every body is
   // taken as it stands. The request is ours to change here: the library hands
   // it to this hook before it reads the body.
-  s.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+  s.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    // Bodies are bounded per route before they are read; a body without a
+    // length is refused (only the upload could need one, and it has a length).
+    const bool chunked = request.has_header("Transfer-Encoding");
+    const qint64 length = request.has_header("Content-Length")
+                              ? QByteArray::fromStdString(request.get_header_value("Content-Length")).toLongLong()
+                              : 0;
+    if (chunked || length > bodyLimit(request)) {
+      refuse(response, chunked ? 411 : 413, chunked ? QStringLiteral("请求须注明长度") : QStringLiteral("请求内容太大"));
+      response.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     auto& mutableRequest = const_cast<httplib::Request&>(request);
     const auto it = mutableRequest.headers.find("Content-Type");
     if (it != mutableRequest.headers.end() && it->second.rfind("multipart/", 0) == 0) {
@@ -147,7 +184,16 @@ void HostServer::addRoutes() {
     const bool valid = users_.verify(credentials->user, credentials->password);
     response.status = 200;
     response.set_content(valid ? "true" : "false", kText);
+    // The ticket proves the login to the upload and cart requests that follow.
+    if (valid) {
+      if (const auto ticket = tickets_.issue(UserNameKey(credentials->user))) {
+        response.set_header(kTicketHeader, ticket->toStdString());
+      }
+    }
   });
+
+  AddUploadRoutes(s, tickets_, uploads_);
+  AddShopRoutes(s, ShopServices{users_, tickets_, uploads_, cart_, sessions_, prices_});
 
   s.Get("/registe.aspx", [](const httplib::Request&, httplib::Response& response) {
     sendHtml(response, 200, RegistrationPage({}));

@@ -1,8 +1,14 @@
 #pragma once
 // The HTTP side of the host: routes, limits and answers, over cpp-httplib.
+#include "service/cart_store.h"
 #include "service/catalogue_store.h"
+#include "service/host_database.h"
 #include "service/host_settings.h"
+#include "service/price_table.h"
+#include "service/ticket_store.h"
+#include "service/upload_store.h"
 #include "service/user_store.h"
+#include "service/web_sessions.h"
 
 #include <QString>
 
@@ -10,17 +16,18 @@
 
 namespace httplib {
 class Server;
+struct Request;
 }
 
 namespace vtl::service {
 
 class HostServer {
  public:
-  HostServer(HostSettings settings, UserStore& users, const CatalogueStore& catalogue);
+  HostServer(HostSettings settings, UserStore& users, const CatalogueStore& catalogue, HostDatabase& database);
   ~HostServer();
 
-  // Binds the listening socket; the port (the chosen one when the settings
-  // say 0), or -1 with `error`.
+  // Puts the stored uploads in order after a crash, loads the price table,
+  // then binds the listening socket; the port (the chosen one when the settings say 0), or -1 with `error`.
   int bind(QString& error);
   // Serves until stop(); false when the server could not run.
   bool run();
@@ -34,6 +41,7 @@ class HostServer {
 
  private:
   void addRoutes();
+  qint64 bodyLimit(const httplib::Request& request) const;
 
   HostSettings settings_;
   UserStore& users_;
@@ -41,6 +49,11 @@ class HostServer {
   std::unique_ptr<httplib::Server> server_;
   QString publicUrl_;
   QString catalogueText_;  // made once: the catalogue does not change while serving
+  TicketStore tickets_;
+  UploadStore uploads_;
+  PriceTable prices_;
+  CartStore cart_;
+  WebSessions sessions_;
 };
 
 }  // namespace vtl::service

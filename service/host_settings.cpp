@@ -29,6 +29,14 @@ bool toInt(const QString& text, int low, int high, int& out) {
   return true;
 }
 
+bool toInt64(const QString& text, qint64 low, qint64 high, qint64& out) {
+  bool ok = false;
+  const qint64 value = text.trimmed().toLongLong(&ok);
+  if (!ok || value < low || value > high) return false;
+  out = value;
+  return true;
+}
+
 bool toBool(const QString& text, bool& out) {
   const QString t = text.trimmed().toLower();
   if (t == QLatin1String("1") || t == QLatin1String("true") || t == QLatin1String("yes")) {
@@ -70,6 +78,17 @@ const QHash<QString, Apply>& appliers() {
        }},
       {QStringLiteral("timeout-seconds"), [](HostSettings& s, const QString& v) { return toInt(v, 1, 300, s.timeoutSeconds); }},
       {QStringLiteral("log-requests"), [](HostSettings& s, const QString& v) { return toBool(v, s.logRequests); }},
+      {QStringLiteral("max-upload-bytes"), [](HostSettings& s, const QString& v) {
+         return toInt64(v, 1024, qint64(1) << 40, s.maxUploadBytes);
+       }},
+      {QStringLiteral("upload-chunk-bytes"), [](HostSettings& s, const QString& v) {
+         return toInt(v, 4096, 256 * 1024 * 1024, s.uploadChunkBytes);
+       }},
+      {QStringLiteral("max-unfinished-uploads"), [](HostSettings& s, const QString& v) {
+         return toInt(v, 1, 1000, s.maxUnfinishedUploads);
+       }},
+      {QStringLiteral("ticket-minutes"), [](HostSettings& s, const QString& v) { return toInt(v, 1, 7 * 24 * 60, s.ticketMinutes); }},
+      {QStringLiteral("price-file"), [](HostSettings& s, const QString& v) { s.priceFile = v.trimmed(); return true; }},
   };
   return table;
 }
@@ -145,7 +164,9 @@ QString HostUsage() {
       "  --init            create the data folder and the database, then end\n"
       "  --add-user NAME   add a user; the password is read from standard input\n"
       "  --set KEY=VALUE   any other setting (scramble-key, public-url, latest-version,\n"
-      "                    mandatory-update, threads, max-body-bytes, timeout-seconds, log-requests)\n"
+      "                    mandatory-update, threads, max-body-bytes, timeout-seconds, log-requests,\n"
+      "                    max-upload-bytes, upload-chunk-bytes, max-unfinished-uploads,\n"
+      "                    ticket-minutes, price-file)\n"
       "\n"
       "Every setting can also come from the environment as FOLIMORA_HOST_<KEY>\n"
       "(FOLIMORA_HOST_PORT, FOLIMORA_HOST_DATA, ...); the command line wins.\n");

@@ -5,6 +5,8 @@
 //   listen, port, data, database, catalogue, scramble-key, public-url,
 //   latest-version, mandatory-update, threads, max-body-bytes, timeout-seconds,
 //   log-requests
+//   max-upload-bytes, upload-chunk-bytes, max-unfinished-uploads,
+//   ticket-minutes, price-file
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,13 @@ struct HostSettings {
   qint64 maxBodyBytes = 64 * 1024;
   int timeoutSeconds = 5;
   bool logRequests = false;
+
+  // Uploads, tickets and prices.
+  qint64 maxUploadBytes = qint64(2) << 30;
+  int uploadChunkBytes = 4 << 20;
+  int maxUnfinishedUploads = 8;
+  int ticketMinutes = 120;
+  QString priceFile;  // empty: the bundled price table
 };
 
 // What the command line asks for besides the settings.

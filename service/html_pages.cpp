@@ -11,7 +11,11 @@ QString sizeName(int sizeClass) {
   return sizeClass >= 0 && sizeClass <= 2 ? QString::fromUtf8(kSizeNames[sizeClass]) : QStringLiteral("其他");
 }
 
-QString page(const QString& title, const QString& body) {
+}  // namespace
+
+QString SizeClassName(int sizeClass) { return sizeName(sizeClass); }
+
+QString StandardPage(const QString& title, const QString& body) {
   return QStringLiteral(
              "<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\">"
              "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -26,10 +30,17 @@ QString page(const QString& title, const QString& body) {
              ".product img{max-width:100%;display:block;margin-bottom:8px}"
              ".message{padding:8px;border:1px solid #d9a;background:#fff4f6}"
              ".welcome{padding:8px;border:1px solid #9c9;background:#f4fff4}"
+             "table{border-collapse:collapse;background:#fff}"
+             "td,th{border:1px solid #ddd;padding:6px 10px;text-align:left;vertical-align:middle}"
+             "td img{max-width:160px;max-height:120px;display:block}"
              "label{display:block;margin-top:8px}"
              "</style></head><body>") +
          body + QStringLiteral("</body></html>\n");
 }
+
+namespace {
+
+QString page(const QString& title, const QString& body) { return StandardPage(title, body); }
 
 QString productCard(const CatalogueProduct& p, const QString& publicUrl) {
   return QStringLiteral("<div class=\"product\"><img src=\"/preview/%1.jpg\" alt=\"%2\">"

@@ -12,6 +12,11 @@ namespace vtl::service {
 // Text for HTML element content and quoted attribute values.
 QString HtmlEscape(const QString& text);
 
+// A whole page in the host's style around `body` (already HTML); the title is escaped.
+QString StandardPage(const QString& title, const QString& body);
+// "横款", "方款", "竖款" for size classes 0 to 2, "其他" otherwise.
+QString SizeClassName(int sizeClass);
+
 // The sample page: every product (of one size class when `sizeClass` is set)
 // with its picture and its "vtl://" link.
 QString SamplePage(const QList<CatalogueProduct>& products, std::optional<int> sizeClass,

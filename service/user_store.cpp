@@ -9,8 +9,6 @@
 namespace vtl::service {
 namespace {
 
-QString nameKey(const QString& name) { return name.toCaseFolded(); }
-
 bool allowedNameCharacter(char32_t c) {
   if (c == U'_' || c == U'-' || c == U'.' || c == U'@') return true;
   const QChar::Category category = QChar::category(c);
@@ -20,6 +18,8 @@ bool allowedNameCharacter(char32_t c) {
 }
 
 }  // namespace
+
+QString UserNameKey(const QString& name) { return name.toCaseFolded(); }
 
 QString CheckUserName(const QString& name) {
   const QList<uint> codes = name.toUcs4();
@@ -59,14 +59,14 @@ AddUserResult UserStore::add(const QString& name, const QString& password) {
   QSqlQuery insert(db);
   insert.prepare(QStringLiteral(
       "INSERT INTO users (name_key, name, password_hash, created_at) VALUES (?, ?, ?, ?)"));
-  insert.addBindValue(nameKey(name));
+  insert.addBindValue(UserNameKey(name));
   insert.addBindValue(name);
   insert.addBindValue(QString::fromLatin1(*hash));
   insert.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
   if (insert.exec()) return AddUserResult::Added;
   QSqlQuery exists(db);
   exists.prepare(QStringLiteral("SELECT 1 FROM users WHERE name_key = ?"));
-  exists.addBindValue(nameKey(name));
+  exists.addBindValue(UserNameKey(name));
   if (exists.exec() && exists.next()) return AddUserResult::NameTaken;
   return AddUserResult::StorageFailed;
 }
@@ -74,12 +74,20 @@ AddUserResult UserStore::add(const QString& name, const QString& password) {
 bool UserStore::verify(const QString& name, const QString& password) {
   QSqlQuery query(database_.connection());
   query.prepare(QStringLiteral("SELECT password_hash FROM users WHERE name_key = ?"));
-  query.addBindValue(nameKey(name));
+  query.addBindValue(UserNameKey(name));
   if (query.exec() && query.next()) {
     return VerifyPassword(query.value(0).toString().toLatin1(), password);
   }
   VerifyPassword(decoyHash_, password);
   return false;
+}
+
+QString UserStore::displayName(const QString& nameKey) {
+  QSqlQuery query(database_.connection());
+  query.prepare(QStringLiteral("SELECT name FROM users WHERE name_key = ?"));
+  query.addBindValue(nameKey);
+  if (!query.exec() || !query.next()) return {};
+  return query.value(0).toString();
 }
 
 int UserStore::count() {

@@ -10,6 +10,10 @@ namespace vtl::service {
 
 enum class AddUserResult { Added, NameTaken, StorageFailed };
 
+// The key a user is stored and owned by: the name folded to lower case, so
+// that "Ann" and "ann" are one user (logins accept either).
+QString UserNameKey(const QString& name);
+
 // The rules of a user name: 2 to 32 characters; letters (Chinese included),
 // digits, "_", "-", "." and "@"; nothing else (no blanks, no "&" or "=", which
 // the login request uses as separators). An empty text when `name` follows
@@ -31,6 +35,9 @@ class UserStore {
   // costs the same time as a wrong password, so that answers do not tell
   // which names exist.
   bool verify(const QString& name, const QString& password);
+
+  // The name as registered, for the user with this name key ("" when none).
+  QString displayName(const QString& nameKey);
 
   // How many users there are (-1 when the database cannot be read).
   int count();

@@ -7,6 +7,7 @@
 #include "album/album_record.h"
 #include "online/login_request.h"
 #include "online/scramble.h"
+#include "service/host_database.h"
 #include "template/template_writer.h"
 
 #include <QDir>
@@ -401,7 +402,8 @@ TEST_F(HostTest, MigrationsBringTheSchemaUpToDateOnce) {
   QSqlQuery version(db);
   ASSERT_TRUE(version.exec(QStringLiteral("SELECT version FROM schema_version")));
   ASSERT_TRUE(version.next());
-  EXPECT_EQ(version.value(0).toInt(), 1);
+  EXPECT_EQ(version.value(0).toInt(), service::HostDatabase::latestSchemaVersion());
+  EXPECT_EQ(version.value(0).toInt(), 2);
   EXPECT_FALSE(version.next());  // one row, however often the host started
   // A second start on the same database keeps what is there.
   const QString name = UniqueName(QStringLiteral("ivan"));

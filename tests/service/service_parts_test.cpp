@@ -72,6 +72,35 @@ TEST(HostSettings, BadInputIsRefusedWithAReasonThatKeepsSecrets) {
             QStringLiteral("postgresql://ann@db:5432/host"));
 }
 
+TEST(HostSettings, UploadLimitsAndPriceFile) {
+  QString error;
+  const auto defaults = ReadHostCommand({QStringLiteral("folimora-host")}, error);
+  ASSERT_TRUE(defaults) << error.toStdString();
+  EXPECT_EQ(defaults->settings.maxUploadBytes, qint64(2) << 30);
+  EXPECT_EQ(defaults->settings.uploadChunkBytes, 4 << 20);
+  EXPECT_EQ(defaults->settings.ticketMinutes, 120);
+  EXPECT_TRUE(defaults->settings.priceFile.isEmpty());
+  const auto set = ReadHostCommand({QStringLiteral("folimora-host"), QStringLiteral("--set"),
+                                    QStringLiteral("max-upload-bytes=5000000000"), QStringLiteral("--set"),
+                                    QStringLiteral("upload-chunk-bytes=65536"), QStringLiteral("--set"),
+                                    QStringLiteral("max-unfinished-uploads=2"), QStringLiteral("--set"),
+                                    QStringLiteral("ticket-minutes=30"), QStringLiteral("--set"),
+                                    QStringLiteral("price-file=/srv/prices.txt")},
+                                   error);
+  ASSERT_TRUE(set) << error.toStdString();
+  EXPECT_EQ(set->settings.maxUploadBytes, 5000000000LL);
+  EXPECT_EQ(set->settings.uploadChunkBytes, 65536);
+  EXPECT_EQ(set->settings.maxUnfinishedUploads, 2);
+  EXPECT_EQ(set->settings.ticketMinutes, 30);
+  EXPECT_EQ(set->settings.priceFile, QStringLiteral("/srv/prices.txt"));
+  for (const char* bad : {"max-upload-bytes=12", "max-upload-bytes=lots", "upload-chunk-bytes=100",
+                          "max-unfinished-uploads=0", "ticket-minutes=0"}) {
+    EXPECT_FALSE(ReadHostCommand({QStringLiteral("folimora-host"), QStringLiteral("--set"), QString::fromLatin1(bad)},
+                                 error))
+        << bad;
+  }
+}
+
 TEST(DatabaseAddress, Forms) {
   DatabaseAddress a;
   QString error;
