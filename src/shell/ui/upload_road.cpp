@@ -172,6 +172,15 @@ void UploadRoad::makeCart(const QString& file) {
     });
     return;
   }
+  // The package describes the open album: a file of another album (one
+  // opened since the upload began) would put the wrong book into the cart.
+  const QString openUpload = QFileInfo(jobs::UploadFilePath(m_facade.session())).canonicalFilePath();
+  if (openUpload.isEmpty() || openUpload != QFileInfo(file).canonicalFilePath()) {
+    m_makingCart = false;
+    QApplication::restoreOverrideCursor();
+    platform::prompter().info(QString::fromUtf8(kOtherAlbumText), QString::fromUtf8(kErrorTitle));
+    return;
+  }
   // The worker reads the album: nothing may change it meanwhile.
   m_facade.setBusy(true);
   const editor::AlbumSession* session = &m_facade.session();

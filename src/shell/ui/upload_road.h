@@ -36,6 +36,8 @@ namespace vtl::shell::ui {
 
 inline constexpr char kIncompleteInstallText[] = "您的软件安装不完全，请重新安装沐朗乐相册书软件";
 inline constexpr char kCartFailedText[] = "无法生成购物车信息，请稍候再试。";
+inline constexpr char kOtherAlbumText[] =
+    "上传完成的相册不是当前打开的相册，无法放入购物车。请打开该相册后重新上传。";
 inline constexpr char kErrorTitle[] = "错误";
 // The uploader in the application folder.
 inline constexpr char kSenderProgram[] = "Sender";
@@ -58,7 +60,8 @@ class UploadRoad : public QObject {
   // busy while it is open); the check borrows it back for its run.
   void upload(QDialog& preview);
   // The uploader's hand-back: `file` was uploaded. Nothing for a path that
-  // is not a file. Waits, without blocking, until nothing else has the album.
+  // is not a file; a message when it is not the open album's upload file.
+  // Waits, without blocking, until nothing else has the album.
   void addToCart(const QString& file);
 
   // The road's check window (null until a check ran), the browser with the

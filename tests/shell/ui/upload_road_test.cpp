@@ -281,6 +281,19 @@ TEST_F(UploadRoadTest, TheHandBackPostsTheCartPackageWithTheTicketToTheCartPage)
   // A path that is no file does nothing.
   window.addToCart(app.path(QStringLiteral("no-such-upload")));
   EXPECT_FALSE(window.uploadRoad()->isMakingCart());
+  // Another album's upload file would put the wrong book into the cart.
+  const QString other = app.path(QStringLiteral("other/Upload/别的相册"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(other).absolutePath()));
+  QFile otherFile(other);
+  ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+  otherFile.write("ALBM other");
+  otherFile.close();
+  window.addToCart(other);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.uploadRoad()->isMakingCart(); }, 10000));
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].text, QString::fromUtf8(kOtherAlbumText));
+  EXPECT_EQ(server.count(kAddToCartPath), 0);
+  prompter.clear();
 
   const QString uploaded = jobs::UploadFilePath(window.session());
   QFile upload(uploaded);
