@@ -44,6 +44,10 @@ const std::vector<CliCommand>& cliCommands() {
       makeLoginCommand(),
       makeDownloadCommand(),
       makeUpdateCheckCommand(),
+      // The upload file of an album.
+      makeUploadFileCommand(),
+      // An album sent to the service host and put into the cart.
+      makeUploadCommand(),
   };
   return commands;
 }

@@ -77,4 +77,10 @@ CliCommand makeLoginCommand();
 CliCommand makeDownloadCommand();
 CliCommand makeUpdateCheckCommand();
 
+// The upload file of an album.
+CliCommand makeUploadFileCommand();
+
+// An album sent to the service host and put into the cart.
+CliCommand makeUploadCommand();
+
 }  // namespace vtl::cli

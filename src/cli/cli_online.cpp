@@ -1,6 +1,7 @@
 #include "cli/cli.h"
 #include "cli/cli_job.h"
 #include "cli/cli_options.h"
+#include "cli/cli_online_options.h"
 #include "cli/terminal_progress.h"
 #include "online/login.h"
 #include "online/product_download.h"
@@ -17,7 +18,6 @@
 #include <string>
 
 namespace vtl::cli {
-namespace {
 
 // `--host URL` anywhere in `args` (removed); the configured host otherwise.
 // Nothing, with a message, when the option stands without its value.
@@ -59,8 +59,6 @@ QString ReadPassword(bool prompt) {
   std::fill(line.begin(), line.end(), '\0');
   return password;
 }
-
-}  // namespace
 
 CliCommand makeLoginCommand() {
   CliCommand c;

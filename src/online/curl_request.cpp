@@ -16,6 +16,7 @@ struct Transfer {
   const CurlOptions* options = nullptr;
   QByteArray body;
   bool tooLarge = false;
+  QList<QPair<QByteArray, QByteArray>> headers;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -30,11 +31,26 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+size_t readHeader(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+  // A new status line (an interim 100 or the next response) starts afresh.
+  if (line.startsWith("HTTP/")) transfer->headers.clear();
+  const qsizetype colon = line.indexOf(':');
+  if (colon > 0) {
+    const QByteArray name = line.left(colon).trimmed().toLower();
+    if (transfer->options->keepHeaders.contains(name))
+      transfer->headers.append({name, line.mid(colon + 1).trimmed()});
+  }
+  return size * count;
+}
+
+int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t sendTotal, curl_off_t sent) {
   auto* transfer = static_cast<Transfer*>(user);
   const CurlOptions& options = *transfer->options;
   if (options.cancel && options.cancel->load()) return 1;  // aborts the transfer
   if (options.progress) options.progress(static_cast<qint64>(received), static_cast<qint64>(total));
+  if (options.sendProgress) options.sendProgress(static_cast<qint64>(sent), static_cast<qint64>(sendTotal));
   return 0;
 }
 
@@ -66,6 +82,14 @@ CurlOutcome PerformCurl(const CurlOptions& options) {
   curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
   curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  if (!options.keepHeaders.isEmpty()) {
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+  }
+  if (options.lowSpeedBytes > 0 && options.lowSpeedTimeS > 0) {
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeS);
+  }
   if (options.maxBytes >= 0) {
     curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   }
@@ -76,6 +100,7 @@ CurlOutcome PerformCurl(const CurlOptions& options) {
     curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(options.postBody.size()));
     curl_easy_setopt(handle, CURLOPT_POSTFIELDS, options.postBody.constData());
+    if (!options.method.isEmpty()) curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, options.method.constData());
   }
   curl_slist* headers = nullptr;
   for (const QByteArray& header : options.headers) headers = curl_slist_append(headers, header.constData());
@@ -91,8 +116,18 @@ CurlOutcome PerformCurl(const CurlOptions& options) {
   outcome.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
   const bool statusOk = options.acceptAnyStatus || (outcome.status >= 200 && outcome.status < 300);
   outcome.ok = code == CURLE_OK && statusOk;
-  if (outcome.ok) outcome.body = std::move(transfer.body);
+  if (outcome.ok) {
+    outcome.body = std::move(transfer.body);
+    outcome.keptHeaders = std::move(transfer.headers);
+  }
   return outcome;
+}
+
+QByteArray CurlOutcome::header(const QByteArray& lowerName) const {
+  QByteArray value;
+  for (const auto& [name, text] : keptHeaders)
+    if (name == lowerName) value = text;
+  return value;
 }
 
 QString DecodeFetchedText(const CurlOutcome& outcome) {

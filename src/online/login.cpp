@@ -17,6 +17,10 @@ struct LoginState {
   std::mutex mutex;
   QString user;
   QString password;
+  QString ticket;
+  // An accepted check's ticket, waiting for the SetLogin of its user.
+  QString pendingUser;
+  QString pendingTicket;
 };
 
 LoginState& state() {
@@ -58,15 +62,49 @@ QString LoginPassword() {
   return state().password;
 }
 
+QString LoginUploadTicket() {
+  std::lock_guard lock(state().mutex);
+  return state().ticket;
+}
+
+bool IsUploadTicket(const QString& text) {
+  if (text.size() != 64) return false;
+  for (const QChar c : text)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+  return true;
+}
+
 void ClearLogin() {
   std::lock_guard lock(state().mutex);
   wipe(state().user);
   wipe(state().password);
+  wipe(state().ticket);
+  wipe(state().pendingUser);
+  wipe(state().pendingTicket);
 }
 
 bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password) {
   const QByteArray body = LoginRequestBody(scrambleKey(), user, password);
-  return LoginAnswerAccepted(PostToHost(host, QString::fromLatin1(kValidatePath), body, 0));
+  const QByteArray headerName = QByteArray(kUploadTicketHeader).toLower();
+  HostAnswer answer =
+      PostToHostKeepingHeaders(host, QString::fromLatin1(kValidatePath), body, {headerName}, 0);
+  const bool accepted = LoginAnswerAccepted(answer.text);
+  QString ticket;
+  for (auto& [name, value] : answer.headers) {
+    if (name == headerName) ticket = QString::fromLatin1(value);
+    value.fill('\0');
+  }
+  if (!IsUploadTicket(ticket)) wipe(ticket);
+  clearAtExit();
+  std::lock_guard lock(state().mutex);
+  wipe(state().pendingUser);
+  wipe(state().pendingTicket);
+  if (accepted && !ticket.isEmpty()) {
+    state().pendingUser = user;
+    state().pendingTicket = ticket;
+  }
+  wipe(ticket);
+  return accepted;
 }
 
 void SetLogin(const QString& user, const QString& password) {
@@ -74,6 +112,10 @@ void SetLogin(const QString& user, const QString& password) {
   std::lock_guard lock(state().mutex);
   state().user = user;
   state().password = password;
+  wipe(state().ticket);
+  if (!state().pendingUser.isNull() && state().pendingUser == user) state().ticket = state().pendingTicket;
+  wipe(state().pendingUser);
+  wipe(state().pendingTicket);
 }
 
 bool ValidateLogin(const QString& host, const QString& user, const QString& password) {

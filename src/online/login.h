@@ -14,22 +14,37 @@ inline constexpr char kLoginPasswordKey[] = "Password";
 // Who is logged in. Both empty when nobody is.
 QString LoginUser();
 QString LoginPassword();
-// Forgets the login, overwriting the password's characters first.
+// The upload ticket the host gave with the login ("X-Upload-Ticket", 64
+// lower-case hex digits); "" when none. It proves the login to the upload
+// receiver and lives beside the password: in memory only, never logged or
+// written, wiped with the login. It reaches the uploader only through its
+// environment (kUploadTicketVariable).
+QString LoginUploadTicket();
+inline constexpr char kUploadTicketHeader[] = "X-Upload-Ticket";
+inline constexpr char kUploadTicketVariable[] = "FOLIMORA_UPLOAD_TICKET";
+// True for 64 lower-case hex digits, the only form a ticket takes.
+bool IsUploadTicket(const QString& text);
+
+// Forgets the login, overwriting the password's and the ticket's characters first.
 void ClearLogin();
 
 // Asks the host whether the credentials are valid: "u=USER&p=PASSWORD"
 // (blanks around both removed), scrambled under the scramble key, posted to
 // `host` + "/validate.aspx"; true when the answer is "true" in any letter case
-// and nothing else. Changes no login. Blocks: call it off the user-interface thread.
+// and nothing else. Changes no login, but keeps the ticket the host sent with
+// an accepted answer for the SetLogin of that user that follows. Blocks: call
+// it off the user-interface thread.
 bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password);
 
-// Holds a login that the host accepted.
+// Holds a login that the host accepted, with the ticket of the last accepted
+// HostAcceptsLogin for the same user (none otherwise).
 void SetLogin(const QString& user, const QString& password);
 
 // Sends "u=USER&p=PASSWORD" (blanks around both removed), scrambled under the
 // scramble key, to `host` + "/validate.aspx". When the answer is "true" in
 // any letter case and nothing else, the login holds `user` and `password` as
-// given (untrimmed) and the result is true; otherwise the login is cleared.
+// given (untrimmed) and the host's upload ticket, and the result is true;
+// otherwise the login is cleared.
 // Blocks for the request: call it off the user-interface thread.
 bool ValidateLogin(const QString& host, const QString& user, const QString& password);
 

@@ -20,8 +20,14 @@ void setPostTimeouts(long connectMs, long totalMs) {
 }
 
 QString PostToHost(const QString& host, const QString& path, const QByteArray& body, quint16 port) {
+  return PostToHostKeepingHeaders(host, path, body, {}, port).text;
+}
+
+HostAnswer PostToHostKeepingHeaders(const QString& host, const QString& path, const QByteArray& body,
+                                    const QList<QByteArray>& keepHeaders, quint16 port) {
+  HostAnswer answer;
   const QUrl url = ServiceUrl(host, path, port);
-  if (!url.isValid()) return {};
+  if (!url.isValid()) return answer;
   detail::CurlOptions options;
   options.url = url.toEncoded();
   options.post = true;
@@ -31,10 +37,14 @@ QString PostToHost(const QString& host, const QString& path, const QByteArray& b
   options.acceptAnyStatus = true;
   options.connectTimeoutMs = g_connectTimeoutMs;
   options.totalTimeoutMs = g_totalTimeoutMs;
+  options.keepHeaders = keepHeaders;
   const detail::CurlOutcome outcome = detail::PerformCurl(options);
-  if (!outcome.ok) return {};
+  if (!outcome.ok) return answer;
+  answer.reached = true;
   // Decoded whole: a two-byte character may straddle any read boundary.
-  return platform::fromCodePage(outcome.body);
+  answer.text = platform::fromCodePage(outcome.body);
+  answer.headers = outcome.keptHeaders;
+  return answer;
 }
 
 }  // namespace vtl::online

@@ -4,6 +4,8 @@
 // body), over HTTP/1.0, the answer read whole and decoded from the code page.
 // It blocks: call it off the user-interface thread.
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace vtl::online {
@@ -21,6 +23,17 @@ inline constexpr char kContentTypeHeader[] =
 // transfer fails. No message is shown.
 QString PostToHost(const QString& host, const QString& path, const QByteArray& body,
                    quint16 port = 0);
+
+// PostToHost's answer with the response headers named in `keepHeaders`
+// (lower-case names; the last value of each). `reached` is false when the
+// host could not be reached or the transfer failed.
+struct HostAnswer {
+  bool reached = false;
+  QString text;
+  QList<QPair<QByteArray, QByteArray>> headers;
+};
+HostAnswer PostToHostKeepingHeaders(const QString& host, const QString& path, const QByteArray& body,
+                                    const QList<QByteArray>& keepHeaders, quint16 port = 0);
 
 // The request's time limits, milliseconds; tests shorten them.
 void setPostTimeouts(long connectMs, long totalMs);

@@ -4,6 +4,7 @@
 #include "jobs/upload_file.h"
 
 #include "album/page_file_container.h"
+#include "album/upload_package.h"
 #include "album/upload_info.h"
 #include "canvas/photo_decoder.h"
 #include "editor/album_cover.h"
@@ -250,6 +251,50 @@ TEST(WriteUploadFile, EveryPartInTheOrderOfTheLayout) {
   }
   // The album is not changed: the open spread stays on the canvas.
   EXPECT_EQ(s.currentSpread, 0);
+}
+
+TEST(WriteUploadFile, TheHostsReaderTakesTheFileAndItsCartPackage) {
+  UploadAlbum fx(3);
+  ASSERT_TRUE(fx.ok);
+  editor::AlbumSession& s = fx.album.session;
+  platform::Progress progress;
+  ASSERT_TRUE(WriteUploadFile(s, fx.uploadPath(), QStringLiteral("小明"), progress).ok);
+  const std::optional<UploadFileParts> parts = ReadBack(fx.uploadPath());
+  ASSERT_TRUE(parts);
+
+  QFile file(fx.uploadPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QString error;
+  const std::optional<album::UploadPackageIndex> index = album::ReadUploadPackage(file, &error);
+  ASSERT_TRUE(index) << error.toStdString();
+  EXPECT_EQ(index->info, parts->info);
+  EXPECT_EQ(index->cover, parts->cover);
+  EXPECT_EQ(index->spreadCount, 3);
+  ASSERT_EQ(index->previews.size(), 6u);
+  ASSERT_EQ(index->prints.size(), 3u);
+  const auto bytesOf = [&file](const album::UploadPart& part) {
+    file.seek(part.offset);
+    return file.read(part.length);
+  };
+  EXPECT_EQ(bytesOf(index->sample), parts->sample);
+  EXPECT_EQ(bytesOf(index->previews[5]), parts->spreadPictures[5]);
+  EXPECT_EQ(bytesOf(index->prints[2]), parts->prints[2]);
+  const std::optional<album::UploadInfoFields> fields = album::ParseUploadInfo(index->info);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->user, QStringLiteral("小明"));
+  EXPECT_EQ(fields->name, QStringLiteral("测试相册"));
+  EXPECT_EQ(fields->spreads, 3);
+  EXPECT_EQ(fields->productId, QStringLiteral("7"));
+  EXPECT_TRUE(fields->md5.isEmpty());
+
+  const QString digest = FileMd5Hex(fx.uploadPath());
+  const std::optional<album::CartPackage> cart =
+      album::ReadCartPackage(BuildCartPackage(s, QStringLiteral("小明"), digest), &error);
+  ASSERT_TRUE(cart) << error.toStdString();
+  const std::optional<album::UploadInfoFields> cartFields = album::ParseUploadInfo(cart->info);
+  ASSERT_TRUE(cartFields);
+  EXPECT_EQ(cartFields->md5, digest);
+  EXPECT_EQ(cartFields->user, QStringLiteral("小明"));
 }
 
 TEST(WriteUploadFile, ProgressRisesTo20WithThePicturesThenTo100WithThePrints) {
