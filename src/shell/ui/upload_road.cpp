@@ -7,7 +7,7 @@
 #include "jobs/ui/job_window.h"
 #include "jobs/upload_file.h"
 #include "online/login.h"
-#include "online/product_download.h"
+#include "online/sender_command.h"
 #include "online/ui/login_window.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
@@ -26,10 +26,6 @@
 #include <QtConcurrent>
 
 namespace vtl::shell::ui {
-
-QString SenderArgument(const QString& uploadFile, const QString& user) {
-  return uploadFile + QLatin1Char('*') + user;
-}
 
 UploadRoad::UploadRoad(editor::EditorFacade& facade, jobs::JobRunner& runner, ProgramSettings& settings,
                        QWidget* window)
@@ -136,10 +132,14 @@ void UploadRoad::startSender(QDialog& preview) {
     return;
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  // The ticket travels only here: a command line is visible to every user.
+  environment.remove(QString::fromLatin1(online::kUploadTicketVariable));
+  const QString ticket = online::LoginUploadTicket();
+  if (!ticket.isEmpty()) environment.insert(QString::fromLatin1(online::kUploadTicketVariable), ticket);
   environment.insert(QString::fromLatin1(kServiceHostVariable), m_settings.serviceHost());
   QProcess process;
   process.setProgram(sender);
-  process.setArguments({SenderArgument(jobs::UploadFilePath(m_facade.session()), online::LoginUser())});
+  process.setArguments(online::SenderArguments(jobs::UploadFilePath(m_facade.session()), online::LoginUser()));
   process.setProcessEnvironment(environment);
   process.setWorkingDirectory(platform::appFolder());
   qint64 pid = 0;
@@ -204,6 +204,9 @@ void UploadRoad::makeCart(const QString& file) {
     page.url = ServicePageUrl(m_settings, QString::fromLatin1(kAddToCartPath));
     page.body = package;
     page.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/octet-stream")});
+    // The host's proof of whose upload this is.
+    const QString ticket = online::LoginUploadTicket();
+    if (!ticket.isEmpty()) page.headers.append({QByteArray(online::kUploadTicketHeader), ticket.toLatin1()});
     windows->showPostedPage(m_settings, page, m_window, {}, m_cart);
     emit cartOpened();
   });

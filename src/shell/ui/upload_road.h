@@ -42,10 +42,6 @@ inline constexpr char kErrorTitle[] = "错误";
 // The uploader in the application folder.
 inline constexpr char kSenderProgram[] = "Sender";
 
-// The uploader's one argument: the upload file's path + "*" + the user, as
-// they stand (a "*" in the user name goes with it unchanged).
-QString SenderArgument(const QString& uploadFile, const QString& user);
-
 class UploadRoad : public QObject {
   Q_OBJECT
 

@@ -141,6 +141,7 @@ class UploadRoadTest : public test::AppFolderTest {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("#!/bin/sh\n"
                "{ for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done\n"
+               "  printf 'ticket=%s\\n' \"$FOLIMORA_UPLOAD_TICKET\"\n"
                "  printf 'host=%s\\n' \"$VTL_SERVICE_HOST\"; } > \"$0-record.tmp\"\n"
                "mv \"$0-record.tmp\" \"" + record.toUtf8() + "\"\n");
     file.close();
@@ -266,6 +267,7 @@ TEST_F(UploadRoadTest, TheUploaderGetsOneArgumentAndTheTicketOnlyInItsEnvironmen
   const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   const QString upload = jobs::UploadFilePath(window.session());
   EXPECT_EQ(lines, (QStringList{QStringLiteral("arg=") + upload + QStringLiteral("*") + QString::fromUtf8(kUser),
+                                QStringLiteral("ticket=") + QString::fromLatin1(kTicket),
                                 QStringLiteral("host=") + server.root()}));
   QFile written(upload);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -277,6 +279,13 @@ TEST_F(UploadRoadTest, TheHandBackPostsTheCartPackageWithTheTicketToTheCartPage)
   MainWindow window(*settings);
   openAlbum(window, albumFile);
   server.setPage(kAddToCartPath, "<html><head><title>购物车</title></head><body>上传相册</body></html>");
+
+  // Logged in as the upload left it (the host answers on this thread's loop).
+  QFuture<bool> login = QtConcurrent::run(
+      [root = server.root()] { return online::ValidateLogin(root, QString::fromUtf8(kUser), QStringLiteral("secret")); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return login.isFinished(); }, 10000));
+  ASSERT_TRUE(login.result());
+  ASSERT_EQ(online::LoginUploadTicket(), QString::fromLatin1(kTicket));
 
   // A path that is no file does nothing.
   window.addToCart(app.path(QStringLiteral("no-such-upload")));
@@ -309,6 +318,7 @@ TEST_F(UploadRoadTest, TheHandBackPostsTheCartPackageWithTheTicketToTheCartPage)
 
   const test::TestHttpServer::Request* posted = server.last(kAddToCartPath);
   EXPECT_EQ(posted->method, QByteArray("POST"));
+  EXPECT_EQ(posted->header("x-upload-ticket"), QByteArray(kTicket));
   ASSERT_TRUE(posted->body.startsWith("ALBM"));
   const QList<QByteArray> sections = Sections(posted->body);
   ASSERT_EQ(sections.size(), 2);
@@ -328,11 +338,6 @@ TEST_F(UploadRoadTest, TheHandBackPostsTheCartPackageWithTheTicketToTheCartPage)
   cart->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.uploadRoad()->cartWindow() == nullptr; }, 5000));
   EXPECT_FALSE(window.facade().isBusy());
-}
-
-TEST(SenderArgumentTest, PathAndUserAreJoinedByAStarUnchanged) {
-  EXPECT_EQ(SenderArgument(QStringLiteral("/a b/Upload/相册"), QStringLiteral("u*v")),
-            QStringLiteral("/a b/Upload/相册*u*v"));
 }
 
 }  // namespace
