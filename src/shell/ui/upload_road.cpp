@@ -122,10 +122,10 @@ void UploadRoad::logInAndUpload(QDialog& preview) {
     runCheck(preview, CheckFor::FailedJob);
     return;
   }
-  startSender(preview);
+  startSender();
 }
 
-void UploadRoad::startSender(QDialog& preview) {
+void UploadRoad::startSender() {
   const QString sender = QDir(platform::appFolder()).filePath(QString::fromLatin1(kSenderProgram));
   if (!QFileInfo(sender).isFile()) {
     platform::prompter().info(QString::fromUtf8(kIncompleteInstallText), QString::fromUtf8(kErrorTitle));
@@ -147,7 +147,6 @@ void UploadRoad::startSender(QDialog& preview) {
     platform::prompter().info(QString::fromUtf8(kIncompleteInstallText), QString::fromUtf8(kErrorTitle));
     return;
   }
-  Q_UNUSED(preview);
   emit senderStarted(pid);
 }
 

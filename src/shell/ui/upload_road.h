@@ -80,7 +80,7 @@ class UploadRoad : public QObject {
   void runCheck(QDialog& preview, CheckFor purpose);
   void checkEnded(QDialog* preview, CheckFor purpose, bool passed);
   void logInAndUpload(QDialog& preview);
-  void startSender(QDialog& preview);
+  void startSender();
   void makeCart(const QString& file);
 
   editor::EditorFacade& m_facade;

@@ -48,7 +48,7 @@ QString PageText(QWebEnginePage* page) {
     text = plain;
     answered = true;
   });
-  QTest::qWaitFor([&] { return answered; }, 5000);
+  if (!QTest::qWaitFor([&] { return answered; }, 5000)) return {};
   return text;
 }
 
