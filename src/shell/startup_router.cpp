@@ -26,7 +26,14 @@ void StartupRouter::download(const QString& rest) {
   }
 }
 
-void StartupRouter::uploadFinished(const QString& file) { note(platform::kUploadDoneCode, file); }
+void StartupRouter::uploadFinished(const QString& file) {
+  if (onUploadFinished) {
+    onUploadFinished(file);
+  } else {
+    note(platform::kUploadDoneCode, file);
+    m_pendingUploads << file;
+  }
+}
 
 void StartupRouter::openAlbum(const QString& rest) {
   if (onOpenAlbum) {
@@ -54,6 +61,10 @@ void StartupRouter::deliverPending() {
   const QStringList albums = std::exchange(m_pendingAlbums, {});
   if (onOpenAlbum) {
     for (const QString& album : albums) onOpenAlbum(album);
+  }
+  const QStringList uploads = std::exchange(m_pendingUploads, {});
+  if (onUploadFinished) {
+    for (const QString& file : uploads) onUploadFinished(file);
   }
   if (std::exchange(m_closePending, false) && onClose) onClose();
 }

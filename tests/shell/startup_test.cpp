@@ -7,6 +7,8 @@
 #include "support/gui_application.h"
 #include "support/test_folder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -138,4 +140,28 @@ TEST(StartupRouter, RequestsBeforeTheHandlersAreDeliveredOnce) {
                                    QStringLiteral("close")}));
 }
 
+// The uploader's hand-back: an uploaded file goes to the program's handler,
+// held while the splash is up; a path that is no file is dropped.
+TEST(StartupRouter, TheUploadHandBackReachesItsHandler) {
+  test::TestFolder folder;
+  const QString uploaded = folder.path(QStringLiteral("album/Upload/相册"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(uploaded).absolutePath()));
+  QFile file(uploaded);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("ALBM");
+  file.close();
+
+  shell::StartupRouter router;
+  platform::RouteInstanceRequest(platform::kUploadDoneCode, uploaded, router);
+  platform::RouteInstanceRequest(platform::kUploadDoneCode, folder.path(QStringLiteral("gone")), router);
+  QStringList carted;
+  router.onUploadFinished = [&](const QString& path) { carted << path; };
+  router.deliverPending();
+  router.deliverPending();
+  EXPECT_EQ(carted, QStringList{uploaded});
+  platform::RouteInstanceRequest(platform::kUploadDoneCode, uploaded, router);
+  EXPECT_EQ(carted, (QStringList{uploaded, uploaded}));
+}
+
 }  // namespace
+

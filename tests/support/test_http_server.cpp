@@ -88,8 +88,10 @@ void TestHttpServer::read(Connection& connection) {
   const QList<QByteArray> lines = connection.buffer.left(headEnd).split('\n');
   const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
   qsizetype length = 0;
+  QList<QPair<QByteArray, QByteArray>> headers;
   for (const QByteArray& line : lines.mid(1)) {
     const int colon = line.indexOf(':');
+    if (colon > 0) headers.append({line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed()});
     if (colon > 0 && line.left(colon).trimmed().toLower() == "content-length") {
       length = line.mid(colon + 1).trimmed().toLongLong();
     }
@@ -97,22 +99,34 @@ void TestHttpServer::read(Connection& connection) {
   const qsizetype bodyStart = headEnd + 4;
   if (connection.buffer.size() - bodyStart < length) return;  // more body to come
   connection.done = true;
-  Request request{first.value(0), first.value(1), connection.buffer.mid(bodyStart, length)};
+  Request request{first.value(0), first.value(1), connection.buffer.mid(bodyStart, length), headers};
   m_requests.push_back(request);
   if (m_slowPages.contains(request.target)) {
     m_held[request.target].append(connection.socket);
   } else if (m_pages.contains(request.target)) {
-    answer(connection.socket, 200, m_pages.value(request.target));
+    answer(connection.socket, 200, m_pages.value(request.target), m_extraHeaders.value(request.target));
   } else {
     answer(connection.socket, 404, "<html><body>not found</body></html>");
   }
 }
 
-void TestHttpServer::answer(QTcpSocket* socket, int status, const QByteArray& html) {
+QByteArray TestHttpServer::Request::header(const QByteArray& lowerCaseName) const {
+  for (const auto& [name, value] : headers) {
+    if (name == lowerCaseName) return value;
+  }
+  return {};
+}
+
+void TestHttpServer::setExtraHeaders(const QByteArray& target, const QByteArray& lines) {
+  m_extraHeaders.insert(target, lines);
+}
+
+void TestHttpServer::answer(QTcpSocket* socket, int status, const QByteArray& html,
+                            const QByteArray& extraHeaders) {
   if (!socket || socket->state() != QAbstractSocket::ConnectedState) return;
   QByteArray response = "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Not Found") +
                         "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                        QByteArray::number(html.size()) + "\r\nConnection: close\r\n\r\n" + html;
+                        QByteArray::number(html.size()) + "\r\n" + extraHeaders + "Connection: close\r\n\r\n" + html;
   socket->write(response);
   socket->disconnectFromHost();
 }

@@ -22,6 +22,9 @@ class TestHttpServer {
     QByteArray method;
     QByteArray target;  // path and query, as sent
     QByteArray body;
+    // The header lines as sent, names in lower case.
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray& lowerCaseName) const;
   };
 
   TestHttpServer();
@@ -34,6 +37,8 @@ class TestHttpServer {
   bool setListening(bool listening);
   // `target` ("/a.htm?x=1") answers 200 with `html`; anything else 404.
   void setPage(const QByteArray& target, const QByteArray& html);
+  // `target` answers with these header lines too ("Name: value\r\n" each).
+  void setExtraHeaders(const QByteArray& target, const QByteArray& lines);
   // `target` is answered only after release(target).
   void setSlow(const QByteArray& target, const QByteArray& html);
   void release(const QByteArray& target);
@@ -50,12 +55,13 @@ class TestHttpServer {
   struct Connection;
   void accept();
   void read(Connection& connection);
-  void answer(QTcpSocket* socket, int status, const QByteArray& html);
+  void answer(QTcpSocket* socket, int status, const QByteArray& html, const QByteArray& extraHeaders = {});
 
   QTcpServer m_server;
   quint16 m_port = 0;
   QHash<QByteArray, QByteArray> m_pages;
   QHash<QByteArray, QByteArray> m_slowPages;
+  QHash<QByteArray, QByteArray> m_extraHeaders;
   QHash<QByteArray, QList<QPointer<QTcpSocket>>> m_held;
   std::vector<Request> m_requests;
   std::vector<std::unique_ptr<Connection>> m_connections;

@@ -87,6 +87,38 @@ TEST_F(PreviewWindowTest, CountsWhileWritingThenPlaysEveryPage) {
   EXPECT_TRUE(prompter.shown().empty());
 }
 
+TEST_F(PreviewWindowTest, TheUploadButtonIsOfferedByTheOwnerAndStopsTheBook) {
+  AlbumFixture album({.spreads = 2});
+  ASSERT_TRUE(album.ok());
+  PageflipPreviewWindow plain(album.session);
+  EXPECT_FALSE(plain.uploadButton()->isVisibleTo(&plain));
+
+  PageflipPreviewWindow window(album.session);
+  window.setUploadOffered(true);
+  QSignalSpy loaded(&window, &PageflipPreviewWindow::playerLoaded);
+  QSignalSpy upload(&window, &PageflipPreviewWindow::uploadRequested);
+  window.show();
+  // Not while the data is written: the upload reads the same album.
+  EXPECT_TRUE(window.uploadButton()->isVisible());
+  EXPECT_FALSE(window.uploadButton()->isEnabled());
+  ASSERT_TRUE(loaded.wait(30000));
+  EXPECT_TRUE(window.uploadButton()->isEnabled());
+  EXPECT_EQ(window.uploadButton()->text(), QStringLiteral("上传"));
+  EXPECT_EQ(window.uploadButton()->objectName(), QStringLiteral("Command2"));
+
+  // First in the keyboard's walk; Space presses it.
+  QWidget* next = window.uploadButton()->nextInFocusChain();
+  while (next && !(next->focusPolicy() & Qt::TabFocus)) next = next->nextInFocusChain();
+  EXPECT_EQ(next, button(window, "Command3"));
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  window.uploadButton()->setFocus();
+  QTest::keyClick(window.uploadButton(), Qt::Key_Space);
+  EXPECT_EQ(upload.size(), 1);
+  EXPECT_TRUE(stopped(window)) << "the movie stops";
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
 TEST_F(PreviewWindowTest, ButtonsAskThenHandTheirRequestsToTheOwner) {
   AlbumFixture album({.spreads = 2});
   ASSERT_TRUE(album.ok());

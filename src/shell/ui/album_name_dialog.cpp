@@ -1,6 +1,7 @@
 #include "shell/ui/album_name_dialog.h"
 
 #include "shell/album_workflow_name.h"
+#include "shell/price_pages.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -43,6 +44,11 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   m_pages->setValue(range.fewest);
   m_pages->setSuffix(QStringLiteral(" 页"));
   m_pages->setMinimumWidth(110);
+  // The price link, as a button the keyboard reaches.
+  m_price = new QPushButton(QString::fromUtf8(kPriceLinkCaption));
+  m_price->setObjectName(QStringLiteral("lblPrice"));
+  m_price->setAutoDefault(false);
+  m_price->hide();
   m_path = new QLabel;
   m_path->setObjectName(QStringLiteral("lblPath"));
   m_path->setWordWrap(true);
@@ -61,7 +67,11 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
   form->addRow(QStringLiteral("相册名称："), m_name);
   form->addRow(QStringLiteral("保存位置："), folderRow);
-  form->addRow(QStringLiteral("页数："), m_pages);
+  auto* pagesRow = new QHBoxLayout;
+  pagesRow->addWidget(m_pages);
+  pagesRow->addWidget(m_price);
+  pagesRow->addStretch(1);
+  form->addRow(QStringLiteral("页数："), pagesRow);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(m_ok);
@@ -78,7 +88,8 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   setTabOrder(m_name, m_folder);
   setTabOrder(m_folder, m_browseButton);
   setTabOrder(m_browseButton, m_pages);
-  setTabOrder(m_pages, m_ok);
+  setTabOrder(m_pages, m_price);
+  setTabOrder(m_price, m_ok);
   setTabOrder(m_ok, m_cancel);
   m_name->setFocus();
 
@@ -87,10 +98,18 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   connect(m_browseButton, &QPushButton::clicked, this, &AlbumNameDialog::browse);
   connect(m_ok, &QPushButton::clicked, this, &AlbumNameDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &AlbumNameDialog::reject);
+  connect(m_price, &QPushButton::clicked, this, [this] {
+    if (m_openPrice) m_openPrice(this, m_product, pages());
+  });
   updatePathLine();
 }
 
 AlbumNameDialog::~AlbumNameDialog() = default;
+
+void AlbumNameDialog::setPriceOpener(PriceOpener opener) {
+  m_openPrice = std::move(opener);
+  m_price->setVisible(static_cast<bool>(m_openPrice));
+}
 
 QString AlbumNameDialog::name() const { return m_name->text(); }
 

@@ -3,7 +3,9 @@
 // folder browser, the live line folder + "/" + name, and the page box. OK
 // hands the name and folder to the naming rules (ConfirmAlbumName), which
 // say what is wrong in their own words; the dialog stays open until they
-// give a build folder, then keeps it for the caller.
+// give a build folder, then keeps it for the caller. Beside the page box, the
+// price link "查看价格" asks the owner for the price of that many pages
+// (shown only when the owner offers it).
 #include "album/album_record.h"
 #include "shell/new_album_folder.h"
 
@@ -31,6 +33,9 @@ class AlbumNameDialog : public QDialog {
   ~AlbumNameDialog() override;
 
   void setFolderBrowser(FolderBrowser browser) { m_browse = std::move(browser); }
+  // The price link's window, given the product and the pages chosen.
+  using PriceOpener = std::function<void(QWidget* parent, const album::AlbumRecord& product, int pages)>;
+  void setPriceOpener(PriceOpener opener);
 
   QString name() const;
   QString folder() const;
@@ -48,6 +53,7 @@ class AlbumNameDialog : public QDialog {
   QPushButton* browseButton() const { return m_browseButton; }
   QPushButton* okButton() const { return m_ok; }
   QPushButton* cancelButton() const { return m_cancel; }
+  QPushButton* priceLink() const { return m_price; }
 
  public slots:
   void accept() override;
@@ -58,6 +64,7 @@ class AlbumNameDialog : public QDialog {
 
   album::AlbumRecord m_product;
   FolderBrowser m_browse;
+  PriceOpener m_openPrice;
   std::unique_ptr<NewAlbumFolder> m_albumFolder;
   QString m_photoPrompt;
   QLineEdit* m_name = nullptr;
@@ -67,6 +74,7 @@ class AlbumNameDialog : public QDialog {
   QPushButton* m_browseButton = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;
+  QPushButton* m_price = nullptr;
 };
 
 }  // namespace vtl::shell::ui

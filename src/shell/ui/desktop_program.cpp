@@ -1,6 +1,8 @@
 #include "shell/ui/desktop_program.h"
 
 #include "online/product_download.h"
+#include "online/service_host.h"
+#include "shell/catalogue_refresh.h"
 #include "online/update_check.h"
 #include "platform/startup_command.h"
 #include "shell/program_settings.h"
@@ -78,11 +80,16 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
         window->bringToFront();
         window->downloadProduct(rest, online::FromElsewhere);
       };
+      router.onUploadFinished = [window](const QString& uploadedFile) {
+        window->bringToFront();
+        window->addToCart(uploadedFile);
+      };
     });
     splash.exec();
   }
   MainWindow& window = *made;
   QObject::connect(&window, &MainWindow::exited, qApp, &QCoreApplication::quit);
+  window.setOrderHandler([&window] { window.showPrice(); });
 
   window.show();
   if (!QuitWhenShown(window)) {
@@ -91,6 +98,8 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
     online::StartUpdateCheck(&window, [&window](const QString& notice) {
       window.statusBar()->showMessage(notice);
     });
+    // The page limits of the name dialog, fresh from the service when it answers.
+    StartCatalogueRefresh(online::ServiceHostRoot());
     const platform::StartupRequest request = start.request;
     QTimer::singleShot(0, &window, [&window, &router, request] {
       // What later starts asked while the splash was up, then the start's own.
@@ -103,6 +112,7 @@ int RunDesktopProgram(StartupOutcome& start, StartupRouter& router) {
   router.onOpenAlbum = nullptr;
   router.onClose = nullptr;
   router.onDownload = nullptr;
+  router.onUploadFinished = nullptr;
   return code;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/main_window.h"
 
+#include "editor/album_cover.h"
 #include "editor/ui/canvas_view.h"
 #include "editor/ui/page_strip_view.h"
 #include "editor/ui/photo_pool_view.h"
@@ -18,15 +19,18 @@
 #include "platform/prompter.h"
 #include "shell/album_workflow_open.h"
 #include "shell/album_workflow_save.h"
+#include "shell/price_pages.h"
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
 #include "shell/ui/start_page.h"
+#include "shell/ui/upload_road.h"
 #include "shell/ui/web_windows.h"
 #include "wordart/ui/text_editor_opener.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -72,6 +76,9 @@ MainWindow::MainWindow(ProgramSettings& settings, PanelLoading loading, QWidget*
   }
   showAlbumState();
   resize(1200, 800);
+
+  m_upload = std::make_unique<UploadRoad>(m_facade, m_runner, m_settings, this);
+  m_upload->closePreview = [this] { closeSideWindows(); };
 
   m_exitTimer.setSingleShot(true);
   connect(&m_exitTimer, &QTimer::timeout, this, [this] { exitApplication(false); });
@@ -277,7 +284,8 @@ void MainWindow::newAlbum(int panel) {
   const QString created =
       RunNewAlbumRoad(this, {panel, &m_settings, [this](const QString& rest) {
                             downloadProduct(rest, online::FromProductWindow);
-                          }});
+                          },
+                          QString()});
   // Stopped on the way: the open album stays as it was.
   if (created.isEmpty()) return;
   openAlbumFile(created);
@@ -324,9 +332,34 @@ void MainWindow::showPreview() {
   WebWindows* windows = webWindows();
   if (!windows) return;
   m_facade.setBusy(true);
-  windows->runPreview(m_sessionStore, m_runner, this, m_preview);
+  windows->runPreviewWithUpload(m_sessionStore, m_runner, this, m_preview,
+                                [this](QDialog& preview) { m_upload->upload(preview); });
   m_facade.setBusy(false);
 }
+
+void MainWindow::showPrice() {
+  if (m_albumName.isEmpty() || m_facade.isBusy() || m_runner.isBusy()) return;
+  WebWindows* windows = webWindows();
+  if (!windows) return;
+  const album::AlbumRecord& record = session().record;
+  PricePage page;
+  page.url = ServicePageUrl(m_settings, AlbumPricePath(record.Size, record.PageCount));
+  // Drawn on the window's worker; the album is held meanwhile.
+  page.body = [session = &m_sessionStore] {
+    const QImage cover = editor::RenderAlbumCover(*session, editor::kCoverThumbnail, false);
+    QByteArray bytes;
+    if (cover.isNull()) return bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!cover.save(&buffer, "JPEG", editor::CoverJpegQuality(editor::kCoverOutputBest))) bytes.clear();
+    return bytes;
+  };
+  m_facade.setBusy(true);
+  windows->runPrice(m_settings, page, this);
+  m_facade.setBusy(false);
+}
+
+void MainWindow::addToCart(const QString& uploadedFile) { m_upload->addToCart(uploadedFile); }
 
 void MainWindow::addPhotos() {
   if (m_albumName.isEmpty() || m_facade.isBusy() || m_runner.isBusy()) return;

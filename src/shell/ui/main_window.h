@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QDockWidget;
@@ -44,6 +45,7 @@ class ToolPanelView;
 namespace vtl::shell::ui {
 
 class StartPage;
+class UploadRoad;
 
 inline constexpr char kProgramTitle[] = "沐朗乐相册书";
 // The sibling program started after a confirmed exit when the application
@@ -99,6 +101,10 @@ class MainWindow : public QMainWindow {
   void setBrowserOpener(std::function<void(const QUrl&)> opener) { m_openBrowser = std::move(opener); }
   // The embedded browser while it is open.
   QDialog* browserWindow() const;
+  // The preview while it is open.
+  QDialog* previewWindow() const { return m_preview; }
+  // The upload from the preview and the cart after it.
+  UploadRoad* uploadRoad() const { return m_upload.get(); }
 
  public slots:
   // Toolbar 0: the product window, the name, the photos; then the new album
@@ -115,6 +121,13 @@ class MainWindow : public QMainWindow {
   // The pool's "add photos": the photo selection for the open album, its
   // photos copied in by COPYPICTURE.
   void addPhotos();
+  // The price and order window of the open album (the order button's, once
+  // the open spread is saved): its cover mock-up POSTed with its size class
+  // and spread count.
+  void showPrice();
+  // The uploader's hand-back (code 17): the uploaded file goes into the
+  // service's cart, shown in the embedded browser.
+  void addToCart(const QString& uploadedFile);
   // Toolbar 3 and 5.
   void showSamplePage();
   void showHelpPage();
@@ -191,6 +204,8 @@ class MainWindow : public QMainWindow {
   std::function<void(const QUrl&)> m_openBrowser;
   QPointer<QDialog> m_browser;
   QPointer<QDialog> m_preview;
+  // Last: it goes first, waiting for a worker that reads the session.
+  std::unique_ptr<UploadRoad> m_upload;
 };
 
 }  // namespace vtl::shell::ui

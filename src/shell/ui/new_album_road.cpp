@@ -5,7 +5,9 @@
 #include "jobs/job_workers.h"
 #include "jobs/photo_selection.h"
 #include "jobs/ui/photo_select_window.h"
+#include "online/catalogue_lookup.h"
 #include "shell/album_workflow_create.h"
+#include "shell/price_pages.h"
 #include "shell/product_catalogue.h"
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
@@ -14,6 +16,24 @@
 #include <QFileInfo>
 
 namespace vtl::shell::ui {
+
+album::AlbumRecord WithCataloguePageLimits(const album::AlbumRecord& product, const QString& catalogueFile) {
+  album::AlbumRecord offered = product;
+  online::PageLimits limits{product.MinPage, product.MaxPage};
+  if (online::LookupPageLimits(catalogueFile.isEmpty() ? online::CatalogueCacheFile() : catalogueFile,
+                               product.ProductId, limits)) {
+    offered.MinPage = limits.fewest;
+    offered.MaxPage = limits.most;
+  }
+  return offered;
+}
+
+void OpenNoAlbumPrice(QWidget* over, const ProgramSettings& settings, const album::AlbumRecord& product,
+                      int pages) {
+  WebWindows* windows = webWindows();
+  if (!windows) return;
+  windows->runPrice(settings, {ServicePageUrl(settings, NoAlbumPricePath(product.Size, pages)), {}}, over);
+}
 
 QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
   WebWindows* windows = webWindows();
@@ -24,7 +44,10 @@ QString RunNewAlbumRoad(QWidget* parent, const NewAlbumRoad& road) {
   // Cancelling the name brings the products back, as the name dialog opens
   // over them.
   while (products->choose()) {
-    AlbumNameDialog naming(products->chosenProduct(), parent);
+    AlbumNameDialog naming(WithCataloguePageLimits(products->chosenProduct(), road.catalogueFile), parent);
+    naming.setPriceOpener([&road](QWidget* over, const album::AlbumRecord& product, int pages) {
+      OpenNoAlbumPrice(over, road.settings ? *road.settings : ProgramSettings(), product, pages);
+    });
     if (naming.exec() != QDialog::Accepted) continue;
     const std::unique_ptr<NewAlbumFolder> place = naming.takeAlbumFolder();
     if (!place) continue;

@@ -11,6 +11,10 @@
 
 class QWidget;
 
+namespace vtl::album {
+struct AlbumRecord;
+}
+
 namespace vtl::shell {
 class ProgramSettings;
 }
@@ -26,7 +30,20 @@ struct NewAlbumRoad {
   ProgramSettings* settings = nullptr;
   // A "vtl://" link followed on the product window's sample page.
   std::function<void(const QString& rest)> download;
+  // The service's product catalogue with the page limits the name dialog
+  // offers; "" for online::CatalogueCacheFile().
+  QString catalogueFile;
 };
+
+// The product as the name dialog offers it: its own page limits, or those
+// the catalogue at `catalogueFile` names for its ProductId. Only the dialog
+// sees these; the album is built from the product as it stands.
+album::AlbumRecord WithCataloguePageLimits(const album::AlbumRecord& product, const QString& catalogueFile);
+
+// The name dialog's price link: the price window, modal over `over`, on the
+// no-album price page of the product's size class and `pages`.
+void OpenNoAlbumPrice(QWidget* over, const ProgramSettings& settings, const album::AlbumRecord& product,
+                      int pages);
 
 // The new album's file, or "" when the user stopped on the way or the album
 // could not be written (the user has been told why).

@@ -7,14 +7,17 @@
 // start and to its memory, and many sessions never show a web page.
 // Programs and tests that link the windows directly hand them over with
 // UseWebWindows.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
 
 class QDialog;
-class QUrl;
 class QWidget;
 
 namespace vtl::album {
@@ -44,6 +47,21 @@ class ProductChooser {
   virtual const album::AlbumRecord& chosenProduct() const = 0;
 };
 
+// A page asked for with a POST: the body and the extra headers, in plain
+// types so the program itself needs no web engine.
+struct PostedPage {
+  QUrl url;
+  QByteArray body;
+  QList<QPair<QByteArray, QByteArray>> headers;
+};
+
+// The price window's page: `url`, fetched plainly, or POSTed with what
+// `body` gives (called off the user-interface thread; empty: not sent).
+struct PricePage {
+  QUrl url;
+  std::function<QByteArray()> body;
+};
+
 class WebWindows {
  public:
   virtual ~WebWindows() = default;
@@ -56,6 +74,17 @@ class WebWindows {
   // `download`.
   virtual void runBrowser(const ProgramSettings& settings, const QUrl& url, QWidget* parent,
                           const DownloadHandler& download, QPointer<QDialog>& shown) = 0;
+  // As runPreview, with the upload button: `upload` runs, with the window,
+  // when it is pressed.
+  virtual void runPreviewWithUpload(const editor::AlbumSession& session, jobs::JobRunner& runner,
+                                    QWidget* parent, QPointer<QDialog>& shown,
+                                    const std::function<void(QDialog& preview)>& upload) = 0;
+  // The program's own browser on a POSTed page, not modal; it deletes
+  // itself when closed. `shown` holds it while it is open.
+  virtual void showPostedPage(const ProgramSettings& settings, const PostedPage& page, QWidget* parent,
+                              const DownloadHandler& download, QPointer<QDialog>& shown) = 0;
+  // The price window `frmPrice` on `page`, modal.
+  virtual void runPrice(const ProgramSettings& settings, const PricePage& page, QWidget* parent) = 0;
   virtual std::unique_ptr<ProductChooser> newProductWindow(int panel, QWidget* parent,
                                                            const ProgramSettings& settings,
                                                            const DownloadHandler& download) = 0;

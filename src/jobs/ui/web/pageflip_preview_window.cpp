@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,8 +66,13 @@ PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session
   m_screensaverButton = shell::ui::NewWindowButton(kScreensaverCaption, "Command4", this);
   m_pdfButton = shell::ui::NewWindowButton(kPdfCaption, "CommandPdf", this);
   m_closeButton = shell::ui::NewWindowButton(kCloseCaption, "Command1", this);
+  m_uploadButton = shell::ui::NewWindowButton(kUploadCaption, "Command2", this);
+  m_uploadButton->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
+  m_uploadButton->setToolTip(QString::fromUtf8(kUploadTip));
+  m_uploadButton->hide();
 
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(m_uploadButton);
   buttons->addWidget(m_eAlbumButton);
   buttons->addWidget(m_screensaverButton);
   buttons->addWidget(m_pdfButton);
@@ -78,6 +84,7 @@ PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session
   layout->addLayout(buttons);
 
   // The keyboard walks the buttons in the order they stand, then the book.
+  setTabOrder(m_uploadButton, m_eAlbumButton);
   setTabOrder(m_eAlbumButton, m_screensaverButton);
   setTabOrder(m_screensaverButton, m_pdfButton);
   setTabOrder(m_pdfButton, m_closeButton);
@@ -87,6 +94,7 @@ PageflipPreviewWindow::PageflipPreviewWindow(const editor::AlbumSession& session
   connect(m_eAlbumButton, &QPushButton::clicked, this, &PageflipPreviewWindow::onEAlbum);
   connect(m_screensaverButton, &QPushButton::clicked, this, &PageflipPreviewWindow::onScreensaver);
   connect(m_pdfButton, &QPushButton::clicked, this, &PageflipPreviewWindow::onPdf);
+  connect(m_uploadButton, &QPushButton::clicked, this, &PageflipPreviewWindow::onUpload);
   connect(&m_watcher, &QFutureWatcher<Written>::finished, this,
           &PageflipPreviewWindow::generationFinished);
   // Only the book's own load counts: the empty page of a stopped movie, and a
@@ -286,6 +294,14 @@ void PageflipPreviewWindow::enableButtons(bool enabled) {
   m_eAlbumButton->setEnabled(enabled);
   m_screensaverButton->setEnabled(enabled);
   m_pdfButton->setEnabled(enabled);
+  m_uploadButton->setEnabled(enabled);
+}
+
+void PageflipPreviewWindow::setUploadOffered(bool offered) { m_uploadButton->setVisible(offered); }
+
+void PageflipPreviewWindow::onUpload() {
+  stopMovie();
+  emit uploadRequested();
 }
 
 void PageflipPreviewWindow::showStatus(const QString& text, bool progress) {

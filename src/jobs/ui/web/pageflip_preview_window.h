@@ -4,7 +4,8 @@
 // the application folder's "Data\flash\photo\pagedata.xml") on a worker
 // thread while a busy indicator counts the percentage; then the book face
 // "Data\flash\Book.html" plays it. From here the user asks for the e-album,
-// the screensaver and a PDF; the window's owner runs those jobs (signals).
+// the screensaver, a PDF and, when the owner offers it (setUploadOffered),
+// the upload; the window's owner runs those (signals).
 //
 // Threads. While the data is written the session is read by the worker: the
 // owner must neither change nor destroy it until busyChanged(false) (connect
@@ -39,6 +40,9 @@ class SharedJobProgress;
 
 namespace vtl::jobs::ui {
 
+inline constexpr char kUploadCaption[] = "上传";
+inline constexpr char kUploadTip[] = "检查相册，登录后上传并放入购物车";
+
 class PageflipPreviewWindow : public QDialog {
   Q_OBJECT
 
@@ -54,6 +58,9 @@ class PageflipPreviewWindow : public QDialog {
   QWebEngineView* view() const { return m_view; }
   // What the last write gave (empty before the first one ends).
   const PageflipOutcome& outcome() const { return m_outcome; }
+  // Shows the upload button "上传" (hidden unless offered).
+  void setUploadOffered(bool offered);
+  QPushButton* uploadButton() const { return m_uploadButton; }
 
  public slots:
   // Writes the data and then plays the book; done once on the first show.
@@ -72,6 +79,8 @@ class PageflipPreviewWindow : public QDialog {
   void eAlbumRequested(const QStringList& music);
   void screensaverRequested();
   void pdfRequested(const QString& file);
+  // The upload button: the movie has been stopped.
+  void uploadRequested();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -90,6 +99,7 @@ class PageflipPreviewWindow : public QDialog {
   void onEAlbum();
   void onScreensaver();
   void onPdf();
+  void onUpload();
 
   const editor::AlbumSession& m_session;
   QStackedWidget* m_stack = nullptr;
@@ -101,6 +111,7 @@ class PageflipPreviewWindow : public QDialog {
   QPushButton* m_screensaverButton = nullptr;
   QPushButton* m_pdfButton = nullptr;
   QPushButton* m_closeButton = nullptr;
+  QPushButton* m_uploadButton = nullptr;
   QTimer* m_progressTimer = nullptr;
 
   // Shared with the worker, which may outlive a cancelled wait.
