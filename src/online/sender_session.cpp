@@ -1,6 +1,7 @@
 #include "online/sender_session.h"
 
 #include "online/login.h"
+#include "platform/code_page.h"
 #include "platform/single_instance.h"
 #include "platform/startup_command.h"
 
@@ -25,6 +26,10 @@ QString SenderStartProblem(const SenderCommand& command, const QString& ticket) 
   if (!QFileInfo(command.path).isFile()) return QStringLiteral("找不到上传文件：%1").arg(command.path);
   if (ticket.isEmpty())
     return QStringLiteral("没有登录凭证，无法上传。请在相册书软件中登录后再上传这本相册。");
+  // The finished file goes back to the program by its path, which the
+  // channel carries only up to its limit: found out now, not after the upload.
+  if (platform::toCodePage(QFileInfo(command.path).absoluteFilePath()).size() > platform::kMaxForwardedBytes)
+    return QStringLiteral("相册所在文件夹的路径太长，上传后无法放入购物车。请把相册移到路径较短的文件夹后再上传。");
   return {};
 }
 

@@ -23,8 +23,9 @@ inline constexpr char kSenderWindowTitle[] = "上传相册";
 // missing or not a ticket.
 QString TakeUploadTicketFromEnvironment();
 
-// Why an upload command cannot start: the file is not there, or no ticket
-// came with it (then nothing is sent). "" when it can.
+// Why an upload command cannot start: the file is not there, no ticket came
+// with it, or its path is too long to be handed back to the program (then
+// nothing is sent). "" when it can.
 QString SenderStartProblem(const SenderCommand& command, const QString& ticket);
 
 class SenderSession : public QObject {

@@ -4,6 +4,8 @@
 #include "online/sender_session.h"
 #include "support/test_folder.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace vtl::online {
@@ -65,6 +67,12 @@ TEST(SenderCommandTest, AMissingFileOrTicketStopsTheUploadBeforeAnythingIsSent) 
   EXPECT_TRUE(SenderStartProblem(command, QString()).contains(QStringLiteral("没有登录凭证")));
   command.path = folder.path(QStringLiteral("Upload/None"));
   EXPECT_TRUE(SenderStartProblem(command, ticket).contains(command.path));
+  // A file whose full path the hand-back cannot carry (over 1023 bytes).
+  QString deep = QStringLiteral("Upload");
+  while (folder.path(deep).toUtf8().size() <= 1100) deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+  command.path = folder.write(deep + QStringLiteral("/Book"), "ALBM");
+  ASSERT_TRUE(QFileInfo(command.path).isFile());
+  EXPECT_TRUE(SenderStartProblem(command, ticket).contains(QStringLiteral("路径太长")));
 }
 
 TEST(SenderCommandTest, TheTicketIsTakenOutOfTheEnvironmentOnlyInItsShape) {
