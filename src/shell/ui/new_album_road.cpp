@@ -1,5 +1,6 @@
 #include "shell/ui/new_album_road.h"
 
+#include "album/album_record.h"
 #include "editor/album_session.h"
 #include "jobs/job_runner.h"
 #include "jobs/job_workers.h"
@@ -19,12 +20,13 @@ namespace vtl::shell::ui {
 
 album::AlbumRecord WithCataloguePageLimits(const album::AlbumRecord& product, const QString& catalogueFile) {
   album::AlbumRecord offered = product;
-  online::PageLimits limits{product.MinPage, product.MaxPage};
-  if (online::LookupPageLimits(catalogueFile.isEmpty() ? online::CatalogueCacheFile() : catalogueFile,
-                               product.ProductId, limits)) {
-    offered.MinPage = limits.fewest;
-    offered.MaxPage = limits.most;
-  }
+  const auto pagesOf = [](int spreads) { return spreads > 0 ? album::NumberedPageCount(spreads) : 0; };
+  online::PageLimits limits{pagesOf(product.MinPage), pagesOf(product.MaxPage)};
+  // Not found: the product's own stay.
+  online::LookupPageLimits(catalogueFile.isEmpty() ? online::CatalogueCacheFile() : catalogueFile,
+                           product.ProductId, limits);
+  offered.MinPage = limits.fewest;
+  offered.MaxPage = limits.most;
   return offered;
 }
 

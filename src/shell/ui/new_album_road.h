@@ -35,9 +35,12 @@ struct NewAlbumRoad {
   QString catalogueFile;
 };
 
-// The product as the name dialog offers it: its own page limits, or those
-// the catalogue at `catalogueFile` names for its ProductId. Only the dialog
-// sees these; the album is built from the product as it stands.
+// The product as the name dialog offers it, its MinPage/MaxPage in numbered
+// pages as the dialog's page box counts them: those the catalogue at
+// `catalogueFile` names for its ProductId (the catalogue counts pages), else
+// the product's own limits, which count spreads, as pages (2n - 1, as the
+// host's catalogue gives them). Only the dialog sees these; the album is
+// built from the product as it stands.
 album::AlbumRecord WithCataloguePageLimits(const album::AlbumRecord& product, const QString& catalogueFile);
 
 // The name dialog's price link: the price window, modal over `over`, on the

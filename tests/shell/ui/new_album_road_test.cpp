@@ -104,19 +104,19 @@ class CataloguePageLimitsTest : public test::AppFolderTest {
 TEST_F(CataloguePageLimitsTest, TheCatalogueNamesTheLimitsOrLeavesTheProductsOwn) {
   struct Case {
     int id;
-    int fewest, most;  // what the dialog is offered
+    int fewest, most;  // what the dialog is offered, in pages (product 12 is not listed)
   };
-  for (const Case& c : {Case{7, 15, 40}, Case{8, 11, 50}, Case{9, 21, 61}, Case{12, 13, 30}}) {
+  for (const Case& c : {Case{7, 15, 40}, Case{8, 11, 50}, Case{9, 21, 61}, Case{12, 25, 59}}) {
     const album::AlbumRecord own = product(c.id, 13, 30);
     const album::AlbumRecord offered = WithCataloguePageLimits(own, catalogue);
     EXPECT_EQ(offered.MinPage, c.fewest) << c.id;
     EXPECT_EQ(offered.MaxPage, c.most) << c.id;
     EXPECT_EQ(offered.ProductId, c.id);
   }
-  // No catalogue at all: the product's own.
+  // No catalogue at all: the product's own, which count spreads, as pages.
   const album::AlbumRecord offered = WithCataloguePageLimits(product(7, 13, 30), app.path(QStringLiteral("none.xml")));
-  EXPECT_EQ(offered.MinPage, 13);
-  EXPECT_EQ(offered.MaxPage, 30);
+  EXPECT_EQ(offered.MinPage, 25);
+  EXPECT_EQ(offered.MaxPage, 59);
 }
 
 TEST_F(CataloguePageLimitsTest, TheRoadsNameDialogOffersTheCataloguesRange) {
