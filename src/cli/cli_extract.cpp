@@ -61,6 +61,7 @@ std::optional<QByteArray> readPart(const QString& path, const QString& part, QSt
       break;
     }
     case FileKind::LayerStream:
+    case FileKind::UploadFile:
     case FileKind::Unknown:
       if (error) *error = QStringLiteral("not a container with parts");
       return std::nullopt;

@@ -14,7 +14,8 @@ CliCommand makeInspectCommand() {
   c.usage = QStringLiteral(
       "usage: vtl inspect FILE [--json]\n\n"
       "Recognises the file by its magic (album file .alb/.abm, page file .pag, template .tpt,\n"
-      "resource container .MRS, template package .TPK, layered image .abt) and prints its\n"
+      "resource container .MRS, template package .TPK, layered image .abt, upload file and\n"
+      "cart package \"ALBM\") and prints its\n"
       "sizes, header fields, XML document, and the layers and drawing objects of a layered\n"
       "image. --json prints the same as one JSON object. A damaged file gives one line on\n"
       "stderr and exit code 1.");

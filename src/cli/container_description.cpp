@@ -3,14 +3,17 @@
 #include "album/album_file_inspect.h"
 #include "album/container_inspect.h"
 #include "album/page_file_container.h"
+#include "album/upload_package.h"
 #include "canvas/layer_stream.h"
 #include "canvas/layer_stream_inspect.h"
 #include "cli/file_kind.h"
 #include "platform/atomic_file.h"
+#include "platform/code_page.h"
 #include "template/template_file.h"
 #include "template/template_inspect.h"
 #include "template/template_package.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -44,6 +47,45 @@ std::optional<QJsonObject> describePackage(const QString& path, QString* error) 
                      {"descriptionSize", package->descriptionSize},
                      {"description", package->description},
                      {"templates", entries}};
+}
+
+// The upload file with its picture sizes, or the cart package (its head
+// alone), which the same magic starts.
+std::optional<QJsonObject> describeUpload(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("cannot be read");
+    return std::nullopt;
+  }
+  QString uploadError;
+  if (const auto index = album::ReadUploadPackage(file, &uploadError)) {
+    QJsonArray spreads;
+    for (int i = 0; i < index->spreadCount; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      spreads.append(QJsonObject{{"left", index->previews[2 * at].length},
+                                 {"right", index->previews[2 * at + 1].length},
+                                 {"print", index->prints[at].length}});
+    }
+    return QJsonObject{{"package", QStringLiteral("upload file")},
+                       {"infoSize", index->info.size()},
+                       {"info", platform::fromCodePage(index->info)},
+                       {"coverSize", index->cover.size()},
+                       {"sampleSize", index->sample.length},
+                       {"spreadCount", index->spreadCount},
+                       {"spreads", spreads}};
+  }
+  // A cart package is small: only its head.
+  constexpr qint64 kLargestCartPackage = 64 << 20;
+  if (file.size() <= kLargestCartPackage && file.seek(0)) {
+    if (const auto cart = album::ReadCartPackage(file.readAll(), nullptr)) {
+      return QJsonObject{{"package", QStringLiteral("cart package")},
+                         {"infoSize", cart->info.size()},
+                         {"info", platform::fromCodePage(cart->info)},
+                         {"coverSize", cart->cover.size()}};
+    }
+  }
+  if (error) *error = QStringLiteral("damaged upload file: ") + uploadError;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -96,6 +138,9 @@ std::optional<QJsonObject> DescribeContainer(const QString& path, QString* error
       }
       break;
     }
+    case FileKind::UploadFile:
+      description = describeUpload(path, error);
+      break;
     case FileKind::Unknown:
       if (error) *error = QStringLiteral("not a file this program knows (unrecognised magic)");
       return std::nullopt;

@@ -12,6 +12,7 @@ enum class FileKind {
   ResourceFile,     // "MRES": decoration pictures (.MRS)
   TemplatePackage,  // "VTLTPK" (any case): template packages (.TPK)
   LayerStream,      // our layered-image stream (book mock-ups, .abt)
+  UploadFile,       // "ALBM" + info length + "<AlbumInfo": upload files and cart packages
 };
 
 // Looks at the first bytes only. Unknown for a missing or unreadable file.

@@ -51,6 +51,19 @@ for i in $(seq 1 $((2 * count))); do part "spread picture $i" jpeg || break; don
 for i in $(seq 1 "$count"); do part "print picture $i" jpeg || break; done
 [ "$at" -eq "$size" ] || fail "the layout ends at $at, the file at $size"
 
+# `vtl inspect` knows the file by its magic and its information, and walks
+# the same layout.
+run inspect "$FILE" --json
+expect_code 0 "inspect of the upload file"
+expect_out '"kind": "upload file"' "inspect of the upload file"
+expect_out '"spreadCount": 5' "inspect of the upload file"
+[ "$(grep -c '"print":' "$WORK/out")" -eq 5 ] || fail "inspect lists $(grep -c '"print":' "$WORK/out") print pictures"
+grep -qF '<UserID>小明*1</UserID>' "$WORK/out" || fail "inspect shows the information: $(head -c 300 "$WORK/out")"
+head -c $((size - 1)) "$FILE" >"$WORK/cut"
+run inspect "$WORK/cut"
+expect_code 1 "inspect of a cut upload file"
+expect_err "damaged upload file" "inspect of a cut upload file"
+
 # The last print picture is spread 4 at print size, as render --size print makes it.
 run render "$ALBUM" --out "$WORK/print" --size print
 expect_code 0 "render --size print"
