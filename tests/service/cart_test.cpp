@@ -38,14 +38,14 @@ class CartTest : public ::testing::Test {
   }
 
   // Uploads an album of the shopper's and puts it into the cart; the cart answer.
-  httplib::Result uploadAndAdd(Shopper& s, AlbumFileSpec spec) {
-    spec.user = s.name;
+  httplib::Result uploadAndAdd(Shopper& s, UploadBook book) {
+    book.user = s.name;
     UploadClient client(*http, s.ticket);
-    const QByteArray file = UploadFile(spec);
+    const QByteArray file = UploadFile(book);
     auto finished = client.uploadWhole(file);
     EXPECT_TRUE(finished && finished->status == 200);
-    spec.md5 = Md5Hex(file).toUpper();  // the program's digest component may write capitals
-    auto r = client.addToCart(CartPackage(spec, TestJpeg(qRgb(10, 120, 200))));
+    book.md5 = Md5Hex(file).toUpper();  // the program may send its digest in capitals
+    auto r = client.addToCart(CartPackage(book, TestJpeg(qRgb(10, 120, 200))));
     if (r && r->has_header("Set-Cookie")) {
       s.cookie = QString::fromStdString(r->get_header_value("Set-Cookie")).section(QLatin1Char(';'), 0, 0);
     }

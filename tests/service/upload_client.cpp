@@ -21,7 +21,7 @@ QByteArray TestJpeg(QRgb colour, int width, int height) {
   return bytes;
 }
 
-QByteArray UploadInfo(const AlbumFileSpec& s) {
+QByteArray UploadInfo(const UploadBook& s) {
   QString xml = QStringLiteral("<AlbumInfo><UserID>%1</UserID><AlbumWidth>21</AlbumWidth><AlbumHeight>21</AlbumHeight>"
                                "<AlbumUnit>0</AlbumUnit><AlbumSize>%2</AlbumSize><AlbumProductID>3002</AlbumProductID>"
                                "<AlbumName>%3</AlbumName><ALbumPageCount>%4</ALbumPageCount>")
@@ -42,7 +42,7 @@ QByteArray picture(char fill, int size) { return QByteArray("\xFF\xD8", 2) + QBy
 
 }  // namespace
 
-QByteArray UploadFile(const AlbumFileSpec& s) {
+QByteArray UploadFile(const UploadBook& s) {
   QByteArray out = QByteArray("ALBM") + sized(UploadInfo(s)) + sized(TestJpeg(qRgb(200, 40, 40))) +
                    sized(picture('s', 300)) + le32(s.spreads);
   for (int i = 0; i < 2 * s.spreads; ++i) out += sized(picture(static_cast<char>('a' + i % 26), 100 + i));
@@ -50,7 +50,7 @@ QByteArray UploadFile(const AlbumFileSpec& s) {
   return out;
 }
 
-QByteArray CartPackage(const AlbumFileSpec& s, const QByteArray& cover) {
+QByteArray CartPackage(const UploadBook& s, const QByteArray& cover) {
   return QByteArray("ALBM") + sized(UploadInfo(s)) + sized(cover);
 }
 

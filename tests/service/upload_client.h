@@ -18,8 +18,8 @@ namespace vtl::test {
 // A small JPEG picture of the given colour (a real one, so a reader can read it).
 QByteArray TestJpeg(QRgb colour, int width = 32, int height = 24);
 
-struct AlbumFileSpec {
-  AlbumFileSpec(QString user = {}, QString name = QStringLiteral("海边的夏天"), int sizeClass = 1, int spreads = 11,
+struct UploadBook {
+  UploadBook(QString user = {}, QString name = QStringLiteral("海边的夏天"), int sizeClass = 1, int spreads = 11,
                 int printBytes = 2000, QString md5 = {})
       : user(std::move(user)), name(std::move(name)), sizeClass(sizeClass), spreads(spreads),
         printBytes(printBytes), md5(std::move(md5)) {}
@@ -32,11 +32,11 @@ struct AlbumFileSpec {
 };
 
 // The information document in the code page.
-QByteArray UploadInfo(const AlbumFileSpec& spec);
+QByteArray UploadInfo(const UploadBook& book);
 // A sound "ALBM" upload file.
-QByteArray UploadFile(const AlbumFileSpec& spec);
+QByteArray UploadFile(const UploadBook& book);
 // A cart package: "ALBM", the information with its digest, the cover.
-QByteArray CartPackage(const AlbumFileSpec& spec, const QByteArray& cover);
+QByteArray CartPackage(const UploadBook& book, const QByteArray& cover);
 
 QString Md5Hex(const QByteArray& bytes);
 

@@ -264,10 +264,10 @@ TEST_F(UploadTest, AFileThatFailsItsChecksIsDiscardedNotKept) {
       {"trailing bytes", trailing, Md5Hex(trailing), "damaged package"},
       {"another user's album", UploadFile({UniqueName(QStringLiteral("other"))}), QString(), "damaged package"},
       {"spread count differs from the information", [&] {
-         AlbumFileSpec spec{name};
-         QByteArray f = UploadFile(spec);
-         spec.spreads = 12;
-         return f.replace(UploadInfo(AlbumFileSpec{name}), UploadInfo(spec));
+         UploadBook book{name};
+         QByteArray f = UploadFile(book);
+         book.spreads = 12;
+         return f.replace(UploadInfo(UploadBook{name}), UploadInfo(book));
        }(), QString(), "damaged package"},
       {"not an album", QByteArray(5000, 'z'), QString(), "damaged package"},
   };

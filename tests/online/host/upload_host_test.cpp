@@ -100,8 +100,8 @@ TEST_F(UploadHostTest, TheLoginsTicketCarriesAnUploadAndItsCartPackageIntoTheCar
   QString name;
   const QString ticket = logIn(&name);
   ASSERT_TRUE(online::IsUploadTicket(ticket));
-  AlbumFileSpec spec(name, QStringLiteral("海边的夏天"), 1, 12, 30000);
-  const QByteArray file = UploadFile(spec);
+  UploadBook book(name, QStringLiteral("海边的夏天"), 1, 12, 30000);
+  const QByteArray file = UploadFile(book);
   const QString path = folder.write(QStringLiteral("album/Upload/海边的夏天"), file);
 
   const online::UploadOutcome outcome = online::RunUpload(request(ticket, path), nullptr);
@@ -114,16 +114,16 @@ TEST_F(UploadHostTest, TheLoginsTicketCarriesAnUploadAndItsCartPackageIntoTheCar
   ASSERT_EQ(again.result, online::UploadOutcome::Result::Done) << again.error.toStdString();
   EXPECT_EQ(again.uploadId, outcome.uploadId);
 
-  spec.md5 = outcome.md5;
+  book.md5 = outcome.md5;
   const online::CartAnswer cart =
-      online::PostCartPackage(root(), ticket, CartPackage(spec, TestJpeg(qRgb(20, 90, 200))));
+      online::PostCartPackage(root(), ticket, CartPackage(book, TestJpeg(qRgb(20, 90, 200))));
   EXPECT_TRUE(cart.accepted()) << cart.status << " " << cart.text.toStdString();
   EXPECT_EQ(cart.status, 303);
   EXPECT_EQ(cart.location, root() + QStringLiteral("/cart.aspx"));
 
   // Without the ticket the cart takes nothing.
   const online::CartAnswer refused =
-      online::PostCartPackage(root(), QString(64, QLatin1Char('0')), CartPackage(spec, TestJpeg(qRgb(20, 90, 200))));
+      online::PostCartPackage(root(), QString(64, QLatin1Char('0')), CartPackage(book, TestJpeg(qRgb(20, 90, 200))));
   EXPECT_TRUE(refused.reached);
   EXPECT_FALSE(refused.accepted());
   EXPECT_EQ(refused.status, 401);
@@ -133,7 +133,7 @@ TEST_F(UploadHostTest, AHostKilledMidFileAndStartedAgainIsWaitedForAndTheUploadC
   QString name;
   const QString ticket = logIn(&name);
   ASSERT_FALSE(ticket.isEmpty());
-  const QByteArray file = UploadFile(AlbumFileSpec(name, QStringLiteral("kill"), 1, 40, 100000));
+  const QByteArray file = UploadFile(UploadBook(name, QStringLiteral("kill"), 1, 40, 100000));
   const QString path = folder.write(QStringLiteral("album/Upload/kill"), file);
 
   std::atomic<qint64> sent{0};
@@ -160,7 +160,7 @@ TEST_F(UploadHostTest, ACancelledUploadGoesOnWhereTheHostStoppedOnTheNextRun) {
   QString name;
   const QString ticket = logIn(&name);
   ASSERT_FALSE(ticket.isEmpty());
-  const QByteArray file = UploadFile(AlbumFileSpec(name, QStringLiteral("cancel"), 1, 20, 50000));
+  const QByteArray file = UploadFile(UploadBook(name, QStringLiteral("cancel"), 1, 20, 50000));
   const QString path = folder.write(QStringLiteral("album/Upload/cancel"), file);
 
   std::atomic<bool> cancel{false};
@@ -185,7 +185,7 @@ TEST_F(UploadHostTest, SenderUploadsWithTheTicketFromItsEnvironmentAndHandsTheFi
   QString name;
   const QString ticket = logIn(&name);
   ASSERT_FALSE(ticket.isEmpty());
-  const QByteArray file = UploadFile(AlbumFileSpec(name, QStringLiteral("相册 一"), 1, 6, 20000));
+  const QByteArray file = UploadFile(UploadBook(name, QStringLiteral("相册 一"), 1, 6, 20000));
   const QString path = folder.write(QStringLiteral("my albums/Upload/相册 一"), file);
 
   // The running program, listening where Sender looks for it.
