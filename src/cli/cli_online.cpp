@@ -60,6 +60,36 @@ QString ReadPassword(bool prompt) {
   return password;
 }
 
+std::optional<LoginArguments> TakeLoginArguments(const QStringList& args, const QString& command,
+                                                 const QString& expected, CliContext& ctx) {
+  LoginArguments login;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    bool missing = false;
+    if (const auto value = TakeValueOption(args, i, {QStringLiteral("--user")}, &missing)) {
+      login.user = value->value;
+      login.userGiven = true;
+    } else if (missing) {
+      UsageError(command, expected, ctx);
+      return std::nullopt;
+    } else if (args[i] == QLatin1String("--password-stdin")) {
+      login.passwordFromStdin = true;
+    } else if (args[i].startsWith(QLatin1String("--password"))) {
+      ctx.err << "vtl " << command << ": a password is never given on the command line; use --password-stdin"
+              << Qt::endl;
+      return std::nullopt;
+    } else {
+      login.rest.append(args[i]);
+    }
+  }
+  return login;
+}
+
+bool CanReadPassword(const LoginArguments& login, const QString& command, CliContext& ctx) {
+  if (login.passwordFromStdin || isatty(STDIN_FILENO)) return true;
+  ctx.err << "vtl " << command << ": no terminal to ask the password on; use --password-stdin" << Qt::endl;
+  return false;
+}
+
 CliCommand makeLoginCommand() {
   CliCommand c;
   c.name = QStringLiteral("login");
@@ -75,29 +105,13 @@ CliCommand makeLoginCommand() {
     QStringList args = given;
     const std::optional<QString> host = TakeHost(args, QStringLiteral("login"), ctx);
     if (!host) return kUsageExitCode;
-    const bool fromStdin = TakeFlag(args, {QStringLiteral("--password-stdin")});
-    QString user;
-    bool userGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-      bool missing = false;
-      if (const auto value = TakeValueOption(args, i, {QStringLiteral("--user")}, &missing)) {
-        user = value->value;
-        userGiven = true;
-      } else if (args[i].startsWith(QLatin1String("--password"))) {
-        ctx.err << "vtl login: a password is never given on the command line; use --password-stdin"
-                << Qt::endl;
-        return kUsageExitCode;
-      } else {
-        return UsageError(QStringLiteral("login"), QStringLiteral("--user NAME"), ctx);
-      }
-    }
-    if (!userGiven) return UsageError(QStringLiteral("login"), QStringLiteral("--user NAME"), ctx);
-    if (!fromStdin && !isatty(STDIN_FILENO)) {
-      ctx.err << "vtl login: no terminal to ask the password on; use --password-stdin" << Qt::endl;
-      return kUsageExitCode;
-    }
-    QString password = ReadPassword(!fromStdin);
-    const bool accepted = online::ValidateLogin(*host, user, password);
+    const QString expected = QStringLiteral("--user NAME");
+    const std::optional<LoginArguments> login = TakeLoginArguments(args, QStringLiteral("login"), expected, ctx);
+    if (!login) return kUsageExitCode;
+    if (!login->userGiven || !login->rest.isEmpty()) return UsageError(QStringLiteral("login"), expected, ctx);
+    if (!CanReadPassword(*login, QStringLiteral("login"), ctx)) return kUsageExitCode;
+    QString password = ReadPassword(!login->passwordFromStdin);
+    const bool accepted = online::ValidateLogin(*host, login->user, password);
     password.fill(QChar(u'\0'));
     online::ClearLogin();
     ctx.out << (accepted ? "true" : "false") << Qt::endl;

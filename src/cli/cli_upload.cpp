@@ -90,32 +90,14 @@ CliCommand makeUploadCommand() {
     QStringList args = given;
     const std::optional<QString> host = TakeHost(args, QStringLiteral("upload"), ctx);
     if (!host) return kUsageExitCode;
-    const bool fromStdin = TakeFlag(args, {QStringLiteral("--password-stdin")});
-    QString album;
-    QString user;
-    bool userGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-      bool missing = false;
-      if (const auto value = TakeValueOption(args, i, {QStringLiteral("--user")}, &missing)) {
-        user = value->value;
-        userGiven = true;
-      } else if (args[i].startsWith(QLatin1String("--password"))) {
-        ctx.err << "vtl upload: a password is never given on the command line; use --password-stdin"
-                << Qt::endl;
-        return kUsageExitCode;
-      } else if (!missing && album.isEmpty() && !args[i].startsWith(QLatin1Char('-'))) {
-        album = args[i];
-      } else {
-        return UsageError(QStringLiteral("upload"), QStringLiteral("ALBUM.alb --user U"), ctx);
-      }
+    const QString expected = QStringLiteral("ALBUM.alb --user U");
+    const std::optional<LoginArguments> login = TakeLoginArguments(args, QStringLiteral("upload"), expected, ctx);
+    if (!login) return kUsageExitCode;
+    if (!login->userGiven || login->rest.size() != 1 || login->rest.first().startsWith(QLatin1Char('-'))) {
+      return UsageError(QStringLiteral("upload"), expected, ctx);
     }
-    if (album.isEmpty() || !userGiven) {
-      return UsageError(QStringLiteral("upload"), QStringLiteral("ALBUM.alb --user U"), ctx);
-    }
-    if (!fromStdin && !isatty(STDIN_FILENO)) {
-      ctx.err << "vtl upload: no terminal to ask the password on; use --password-stdin" << Qt::endl;
-      return kUsageExitCode;
-    }
+    const QString album = login->rest.first();
+    if (!CanReadPassword(*login, QStringLiteral("upload"), ctx)) return kUsageExitCode;
 
     JobAlbum opened;
     editor::AlbumSession& s = opened.s;
@@ -129,8 +111,8 @@ CliCommand makeUploadCommand() {
       return kFailedExitCode;
     }
 
-    QString password = ReadPassword(!fromStdin);
-    const bool accepted = online::ValidateLogin(*host, user, password);
+    QString password = ReadPassword(!login->passwordFromStdin);
+    const bool accepted = online::ValidateLogin(*host, login->user, password);
     password.fill(QChar(u'\0'));
     // The login lives for this command only.
     struct LoginGuard {
