@@ -6,13 +6,13 @@
 //   - every registration the host answered with success is stored.
 // Loopback only; bounded by ROUNDS (default 5) and a burst of at most 2 s each.
 //   host_kill_check HOST_PROGRAM CATALOGUE_FOLDER [ROUNDS]
+#include "host_start.h"
+
 #include "service/password_hash.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -31,25 +31,6 @@
 namespace {
 
 QString passwordOf(const QString& name) { return QStringLiteral("pw-") + name; }
-
-int startHost(QProcess& process, const QString& program, const QStringList& arguments) {
-  process.setProgram(program);
-  process.setArguments(arguments);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start();
-  if (!process.waitForStarted(10000)) return -1;
-  static const QRegularExpression listening(QStringLiteral("listening on http://[^:]+:(\\d+)"));
-  QString output;
-  const QDeadlineTimer deadline(30000);
-  while (!deadline.hasExpired()) {
-    if (!process.waitForReadyRead(200) && process.state() != QProcess::Running) break;
-    output += QString::fromUtf8(process.readAll());
-    const auto match = listening.match(output);
-    if (match.hasMatch()) return match.captured(1).toInt();
-  }
-  std::fprintf(stderr, "host did not come up:\n%s\n", output.toUtf8().constData());
-  return -1;
-}
 
 }  // namespace
 
@@ -81,7 +62,7 @@ int main(int argc, char** argv) {
   int sent = 0;
   for (int round = 0; round < rounds; ++round) {
     QProcess host;
-    const int port = startHost(host, program, arguments);
+    const int port = StartHost(host, program, arguments);
     if (port < 0) return 1;
     std::atomic<bool> stop{false};
     std::atomic<int> sentThisRound{0};
@@ -117,7 +98,7 @@ int main(int argc, char** argv) {
 
   // Started once more: the database opens and is migrated.
   QProcess host;
-  if (startHost(host, program, arguments) < 0) return 1;
+  if (StartHost(host, program, arguments) < 0) return 1;
   host.terminate();
   host.waitForFinished();
 

@@ -7,13 +7,14 @@
 //      completed upload's file whole (its MD5), every cart entry's upload
 //      complete and its cover there, every answered finish and cart entry kept.
 //   host_upload_check HOST_PROGRAM CATALOGUE_FOLDER [ROUNDS] [MEGABYTES]
+#include "host_start.h"
+
 #include "online/login_request.h"
 #include "online/scramble.h"
 #include "platform/code_page.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -96,25 +96,6 @@ QMap<QString, QString> fields(const std::string& body) {
     if (equals > 0) out.insert(line.left(equals), line.mid(equals + 1));
   }
   return out;
-}
-
-int startHost(QProcess& process, const QString& program, const QStringList& arguments) {
-  process.setProgram(program);
-  process.setArguments(arguments);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start();
-  if (!process.waitForStarted(10000)) return -1;
-  static const QRegularExpression listening(QStringLiteral("listening on http://[^:]+:(\\d+)"));
-  QString output;
-  const QDeadlineTimer deadline(30000);
-  while (!deadline.hasExpired()) {
-    if (!process.waitForReadyRead(200) && process.state() != QProcess::Running) break;
-    output += QString::fromUtf8(process.readAll());
-    const auto match = listening.match(output);
-    if (match.hasMatch()) return match.captured(1).toInt();
-  }
-  std::fprintf(stderr, "host did not come up:\n%s\n", output.toUtf8().constData());
-  return -1;
 }
 
 QString ticketFor(httplib::Client& client, bool registerFirst) {
@@ -274,7 +255,7 @@ int main(int argc, char** argv) {
   long peakKiB = 0;
   {
     QProcess host;
-    const int port = startHost(host, program, arguments);
+    const int port = StartHost(host, program, arguments);
     if (port < 0) return 1;
     httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(60, 0);
@@ -311,7 +292,7 @@ int main(int argc, char** argv) {
   int faults = 0;
   for (int round = 0; round <= rounds; ++round) {
     QProcess host;
-    const int port = startHost(host, program, arguments);
+    const int port = StartHost(host, program, arguments);
     if (port < 0) return 1;
     db.open();
     {

@@ -1,0 +1,10 @@
+#pragma once
+// The host program started for a check: its output read until it names the
+// port it listens on.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Starts `program` with `arguments` in `process`; the port it listens on, or
+// -1 (its output on stderr) when it did not come up within 30 s.
+int StartHost(QProcess& process, const QString& program, const QStringList& arguments);
