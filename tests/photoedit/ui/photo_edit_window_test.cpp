@@ -153,6 +153,8 @@ TEST_F(PhotoEditWindowTest, ShowsThePhotoTheSamplesAndEachToolsControls) {
   EXPECT_TRUE(window->toolCaption()->text().isEmpty());
   for (int t = 0; t < kEffectToolCount; ++t) EXPECT_FALSE(window->sampleButton(t)->isChecked());
   window->close();
+  // Closing deletes the window, which waits for its previews.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 10000));
 }
 
 TEST_F(PhotoEditWindowTest, KeysChooseAToolAndMoveItsSliderAndThePreviewFollows) {
@@ -229,7 +231,9 @@ TEST_F(PhotoEditWindowTest, ApplyShowsTheProgressWindowAndEscThereStopsIt) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(effect.runsOfWidth(original.width()), 1);
   for (const test::StepEffect::Call& call : effect.calls()) {
-    if (call.width == original.width()) EXPECT_TRUE(call.stopped);
+    if (call.width == original.width()) {
+      EXPECT_TRUE(call.stopped);
+    }
   }
   // The half-done picture is a step that 撤销上一步 removes.
   EXPECT_NE(window.session().workingPicture(), original);
