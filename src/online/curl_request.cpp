@@ -1,13 +1,11 @@
 #include "online/curl_request.h"
 
+#include "online/curl_library.h"
 #include "platform/code_page.h"
 
 #include <QStringDecoder>
 
-#include <curl/curl.h>
-
 #include <memory>
-#include <mutex>
 
 namespace vtl::online::detail {
 namespace {
@@ -54,63 +52,59 @@ int onProgress(void* user, curl_off_t total, curl_off_t received, curl_off_t sen
   return 0;
 }
 
-void initialiseOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 CurlOutcome PerformCurl(const CurlOptions& options) {
-  initialiseOnce();
   CurlOutcome outcome;
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  const CurlLibrary* lib = curlLibrary();
+  if (!lib) return outcome;
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(lib->easyInit(), lib->easyCleanup);
   if (!curl) return outcome;
   CURL* handle = curl.get();
 
   Transfer transfer;
   transfer.options = &options;
-  curl_easy_setopt(handle, CURLOPT_URL, options.url.constData());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // requests run on worker threads
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  lib->easySetopt(handle, CURLOPT_URL, options.url.constData());
+  lib->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  lib->easySetopt(handle, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  lib->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);  // requests run on worker threads
+  lib->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
+  lib->easySetopt(handle, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
+  lib->easySetopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
+  lib->easySetopt(handle, CURLOPT_WRITEDATA, &transfer);
+  lib->easySetopt(handle, CURLOPT_NOPROGRESS, 0L);
+  lib->easySetopt(handle, CURLOPT_XFERINFOFUNCTION, onProgress);
+  lib->easySetopt(handle, CURLOPT_XFERINFODATA, &transfer);
   if (!options.keepHeaders.isEmpty()) {
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    lib->easySetopt(handle, CURLOPT_HEADERFUNCTION, readHeader);
+    lib->easySetopt(handle, CURLOPT_HEADERDATA, &transfer);
   }
   if (options.lowSpeedBytes > 0 && options.lowSpeedTimeS > 0) {
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
-    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeS);
+    lib->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytes);
+    lib->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, options.lowSpeedTimeS);
   }
   if (options.maxBytes >= 0) {
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    lib->easySetopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   }
-  if (options.http10) curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  if (options.http10) lib->easySetopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
   if (options.post) {
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
+    lib->easySetopt(handle, CURLOPT_POST, 1L);
     // An empty body still goes as a POST with "Content-Length: 0".
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
+    lib->easySetopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
                      static_cast<curl_off_t>(options.postBody.size()));
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, options.postBody.constData());
-    if (!options.method.isEmpty()) curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, options.method.constData());
+    lib->easySetopt(handle, CURLOPT_POSTFIELDS, options.postBody.constData());
+    if (!options.method.isEmpty()) lib->easySetopt(handle, CURLOPT_CUSTOMREQUEST, options.method.constData());
   }
   curl_slist* headers = nullptr;
-  for (const QByteArray& header : options.headers) headers = curl_slist_append(headers, header.constData());
-  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(headers, curl_slist_free_all);
-  if (headers) curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+  for (const QByteArray& header : options.headers) headers = lib->slistAppend(headers, header.constData());
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headerList(headers, lib->slistFreeAll);
+  if (headers) lib->easySetopt(handle, CURLOPT_HTTPHEADER, headers);
 
-  const CURLcode code = curl_easy_perform(handle);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
+  const CURLcode code = lib->easyPerform(handle);
+  lib->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &outcome.status);
   char* contentType = nullptr;
-  if (curl_easy_getinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
+  if (lib->easyGetinfo(handle, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK && contentType)
     outcome.contentType = QByteArray(contentType);
   outcome.cancelled = code == CURLE_ABORTED_BY_CALLBACK;
   outcome.tooLarge = transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
