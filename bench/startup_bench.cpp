@@ -1,28 +1,21 @@
 // Start-up of the desktop program, warm: `folimora` started offscreen on the
 // bundled catalogue until its main window is first exposed (it quits there,
 // VTL_QUIT_WHEN_SHOWN, saying "shown" first), against the floor: an empty Qt
-// Widgets program that shows one window and says so the same way. Each is
-// timed from its start until it says "shown"; its end is not counted. A third case shows one line
-// of Chinese text in that window: the fonts every window with text loads.
+// Widgets program of its own (startup/empty_window.cpp, linking Qt Widgets
+// alone) that shows one window and says so the same way. Each is timed from
+// its start until it says "shown"; its end is not counted. A third case shows
+// one line of Chinese text in that window: the fonts every window with text
+// loads.
 #include "bench_support.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProcess>
-#include <QTimer>
-#include <QWidget>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
 namespace {
-
-constexpr char kEmptyWindowOption[] = "--empty-window";
-constexpr char kTextWindowOption[] = "--text-window";
 
 QProcessEnvironment environment() {
   // Settings, the instance socket and the desktop files stay in the cache.
@@ -90,41 +83,17 @@ void StartupMainWindow(benchmark::State& state) {
 }
 
 void StartupFloor(benchmark::State& state) {
-  measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kEmptyWindowOption)});
+  measure(state, QStringLiteral(VTL_EMPTY_WINDOW_PROGRAM), {});
 }
 
 void StartupTextWindow(benchmark::State& state) {
-  measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(kTextWindowOption)});
+  measure(state, QStringLiteral(VTL_EMPTY_WINDOW_PROGRAM), {QStringLiteral("--text")});
 }
 
 BENCHMARK(StartupMainWindow)->Name("Startup/main_window")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StartupFloor)->Name("Startup/floor")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StartupTextWindow)->Name("Startup/text_window")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The floor program: one window (with a line of text when asked), gone once
-// it is exposed.
-int runEmptyWindow(int argc, char** argv, bool withText) {
-  QApplication app(argc, argv);
-  QWidget window;
-  if (withText) (new QLabel(QStringLiteral("选择一款相册模版，开始制作您的相册书"), &window))->move(20, 20);
-  window.resize(800, 600);
-  window.show();
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, &app, [&] {
-    if (!window.windowHandle() || !window.windowHandle()->isExposed()) return;
-    poll.stop();
-    std::fputs("shown\n", stdout);
-    std::fflush(stdout);
-    app.quit();
-  });
-  poll.start(0);
-  return app.exec();
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (argc > 1 && qstrcmp(argv[1], kEmptyWindowOption) == 0) return runEmptyWindow(argc, argv, false);
-  if (argc > 1 && qstrcmp(argv[1], kTextWindowOption) == 0) return runEmptyWindow(argc, argv, true);
-  return vtl::bench::runBenchmarks(argc, argv);
-}
+int main(int argc, char** argv) { return vtl::bench::runBenchmarks(argc, argv); }

@@ -17,6 +17,10 @@ inline constexpr const char* kMyAlbumsFolder = "My Albums";
 inline constexpr const char* kUploadFolder = "Upload";
 QStringList appSubfolders();
 
+// Told when a piece of the installed program (a module, a helper program) is
+// missing.
+inline constexpr char kIncompleteInstallText[] = "您的软件安装不完全，请重新安装沐朗乐相册书软件";
+
 // The application folder, native form, without trailing separator. Chosen in
 // this order: setAppFolder (the --app-folder option), VTL_APP_FOLDER, the
 // folder of the running program.

@@ -1,15 +1,10 @@
 #include "photoedit/effects/effect_tools.h"
 
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/effect_engine.h"
 #include "platform/rounding.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace vtl::photoedit {
 namespace {
@@ -33,27 +28,7 @@ constexpr SliderRange kSliderRanges[kEffectSliderCount] = {
     {1, 40, 8},      // 14 soft focus blur size, pixels
 };
 
-// The largest size a size slider may stand for at a small zoom: beyond it the
-// look no longer changes, only the cost grows.
-constexpr int kMaxEffectSize = 400;
-
 bool validSlider(int slider) { return slider >= 0 && slider < kEffectSliderCount; }
-
-// A new picture's memory is handed out a page at a time as it is first
-// written; for a photo of many megapixels, taking it in 2 MiB pages instead of
-// 4 KiB ones saves most of that cost.
-void AskForLargePages(QImage& picture) {
-#ifdef __linux__
-  constexpr std::uintptr_t kLargePage = 2 << 20;
-  const auto begin = reinterpret_cast<std::uintptr_t>(picture.bits());
-  const auto end = begin + static_cast<std::uintptr_t>(picture.sizeInBytes());
-  const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
-  const std::uintptr_t last = end & ~(kLargePage - 1);
-  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-#else
-  Q_UNUSED(picture);
-#endif
-}
 
 }  // namespace
 
@@ -142,41 +117,11 @@ int EffectSizeAtZoom(int value, double sizeZoom) {
   return std::max(1, platform::roundHalfEven(size));
 }
 
-namespace detail {
-
-double EffectJob::fraction(int index) const {
-  const int maximum = kSliderRanges[index].maximum;
-  return maximum == 0 ? 0.0 : double(slider(index)) / maximum;
-}
-
-int EffectJob::size(int index) const { return EffectSizeAtZoom(slider(index), zoom); }
-
-double EffectJob::pixels(double atViewScale) const {
-  return std::min<double>(kMaxEffectSize, atViewScale / zoom);
-}
-
-cv::Mat MatOf(QImage& picture) {
-  return cv::Mat(picture.height(), picture.width(), CV_8UC4, picture.bits(),
-                 static_cast<size_t>(picture.bytesPerLine()));
-}
-
-HaloRows WithHalo(const cv::Mat& source, int first, int end, int halo) {
-  const int top = std::max(0, first - halo);
-  const int bottom = std::min(source.rows, end + halo);
-  return {source.rowRange(top, bottom), first - top};
-}
-
-}  // namespace detail
-
 EffectOutcome ApplyEffect(QImage& picture, EffectTool tool, const EffectSettings& settings,
                           double sizeZoom, const EffectProgress& progress) {
   if (picture.isNull()) return EffectOutcome::Done;
-  const QImage::Format format =
-      picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
-  QImage source = picture.format() == format ? picture : picture.convertToFormat(format);
-  QImage target(source.size(), format);
-  if (target.isNull()) return EffectOutcome::Stopped;  // no memory for the result: left as it was
-  AskForLargePages(target);
+  const EffectEngine engine = effectEngine();
+  if (!engine) return EffectOutcome::Stopped;  // no pixel work to be had: left as it was
 
   EffectSettings clamped = settings;
   for (int i = 0; i < kEffectSliderCount; ++i) {
@@ -185,32 +130,7 @@ EffectOutcome ApplyEffect(QImage& picture, EffectTool tool, const EffectSettings
   clamped.tone = std::clamp(settings.tone, 0, kStudioToneCount - 1);
   clamped.skin = std::clamp(settings.skin, EffectSkinRange().minimum, EffectSkinRange().maximum);
   if (!(sizeZoom > 0) || !std::isfinite(sizeZoom)) sizeZoom = 1;
-
-  detail::EffectBands bands(source.width(), source.height(), progress);
-  // The source is only read: constBits() keeps it shared with the caller's picture.
-  const cv::Mat sourceMat(source.height(), source.width(), CV_8UC4,
-                          const_cast<uchar*>(source.constBits()),
-                          static_cast<size_t>(source.bytesPerLine()));
-  detail::EffectJob job{sourceMat, detail::MatOf(target), clamped, sizeZoom, bands};
-  bool done = false;
-  switch (tool) {
-    case EffectTool::BlackWhite: done = detail::BlackWhite(job); break;
-    case EffectTool::OldPhoto: done = detail::OldPhoto(job); break;
-    case EffectTool::FilmGrain: done = detail::FilmGrain(job); break;
-    case EffectTool::StudioStyle: done = detail::StudioStyle(job); break;
-    case EffectTool::SlideFilm: done = detail::SlideFilm(job); break;
-    case EffectTool::OilPainting: done = detail::OilPainting(job); break;
-    case EffectTool::ColourOverlay: done = detail::ColourOverlay(job); break;
-    case EffectTool::Sketch: done = detail::Sketch(job); break;
-    case EffectTool::Impressionist: done = detail::Impressionist(job); break;
-    case EffectTool::Beautify: done = detail::Beautify(job); break;
-    case EffectTool::BasicAdjustment: done = detail::BasicAdjustment(job); break;
-    case EffectTool::SoftFocus: done = detail::SoftFocus(job); break;
-    default: return EffectOutcome::Done;  // not a tool: nothing to do
-  }
-  if (!done) return EffectOutcome::Stopped;
-  picture = target;
-  return EffectOutcome::Done;
+  return engine(picture, tool, clamped, sizeZoom, progress);
 }
 
 }  // namespace vtl::photoedit

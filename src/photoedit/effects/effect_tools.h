@@ -97,6 +97,10 @@ struct EffectSettings {
 // skin 0, no mirror, flip or automatic colour.
 EffectSettings DefaultEffectSettings();
 
+// The largest size a size slider may stand for at a small zoom: beyond it the
+// look no longer changes, only the cost grows.
+inline constexpr int kMaxEffectSize = 400;
+
 // The size in pixels a size slider stands for on a picture shown at
 // `sizeZoom` (1 in preview; the view's zoom, say 0.5, when applied to the full
 // picture): round(value / sizeZoom), at least 1. A zoom that is not a
@@ -116,6 +120,8 @@ enum class EffectOutcome { Done, Stopped };
 // was before the call (Stopped). A null picture is Done at once.
 // `sizeZoom`: see EffectSizeAtZoom; the fixed radii inside the tools follow it
 // too, so that an effect applied on the full picture looks as its preview did.
+// When the pixel work cannot be loaded (see effect_engine.h) the picture is
+// left as it was (Stopped).
 EffectOutcome ApplyEffect(QImage& picture, EffectTool tool, const EffectSettings& settings,
                           double sizeZoom = 1.0, const EffectProgress& progress = {});
 

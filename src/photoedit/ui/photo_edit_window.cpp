@@ -4,10 +4,12 @@
 #include "editor/edited_photo.h"
 #include "editor/frame_photo.h"
 #include "editor/frames.h"
+#include "photoedit/effects/effect_engine.h"
 #include "photoedit/photo_edit_texts.h"
 #include "photoedit/ui/image_process_window.h"
 #include "photoedit/ui/colour_picker.h"
 #include "photoedit/ui/picture_view.h"
+#include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 
@@ -449,6 +451,11 @@ PhotoEditWindow* OpenPhotoEditor(QWidget* parent, editor::EditorFacade& facade, 
   if (frame < 1 || frame > editor::FrameCount(s.canvas)) return nullptr;
   const editor::FrameRecord record = editor::ReadFrame(s.canvas, frame);
   if (!editor::FramePhotoFileExists(s, record)) return nullptr;
+  // Loaded here the first time, before any work is queued for it.
+  if (!effectEngine()) {
+    platform::prompter().info(QString::fromUtf8(platform::kIncompleteInstallText), QString());
+    return nullptr;
+  }
   auto* window = new PhotoEditWindow(facade, frame, editor::FramePhotoPath(s, record), parent);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowModality(Qt::ApplicationModal);

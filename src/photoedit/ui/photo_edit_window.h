@@ -122,7 +122,8 @@ class PhotoEditWindow : public QDialog {
 // the tool box's "编辑照片"): opens the window, modal, on the photo of photo
 // frame `frame` of the open spread, and deletes it when it closes. Null, with
 // nothing shown, when the frame holds no photo file of the image folder or
-// the album is busy.
+// the album is busy; null, with the user told, when the effects' pixel work
+// cannot be loaded.
 PhotoEditWindow* OpenPhotoEditor(QWidget* parent, editor::EditorFacade& facade, int frame);
 
 }  // namespace vtl::photoedit::ui

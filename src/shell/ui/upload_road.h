@@ -10,6 +10,7 @@
 //   made on a worker, the preview closed, and the cart page POSTed the
 //   package (with the ticket that proves whose upload it is) in the
 //   program's own browser.
+#include "platform/app_folders.h"
 #include "shell/program_settings.h"
 
 #include <QFutureWatcher>
@@ -34,7 +35,7 @@ class JobRunner;
 
 namespace vtl::shell::ui {
 
-inline constexpr char kIncompleteInstallText[] = "您的软件安装不完全，请重新安装沐朗乐相册书软件";
+using platform::kIncompleteInstallText;
 inline constexpr char kCartFailedText[] = "无法生成购物车信息，请稍候再试。";
 inline constexpr char kOtherAlbumText[] =
     "上传完成的相册不是当前打开的相册，无法放入购物车。请打开该相册后重新上传。";

@@ -1,5 +1,6 @@
 #include "shell/ui/web_windows.h"
 
+#include "platform/app_folders.h"
 #include "platform/prompter.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@ namespace {
 
 // The module's one entry: extern "C" WebWindows* folimora_web_windows().
 constexpr char kEntryName[] = "folimora_web_windows";
-constexpr char kIncompleteInstallText[] = "您的软件安装不完全，请重新安装沐朗乐相册书软件";
 
 WebWindows* g_handedOver = nullptr;
 
@@ -39,7 +39,7 @@ QString WebWindowsModuleName() { return QStringLiteral("libfolimora_web.so"); }
 WebWindows* webWindows() {
   if (g_handedOver) return g_handedOver;
   if (WebWindows* windows = loadModule()) return windows;
-  platform::prompter().info(QString::fromUtf8(kIncompleteInstallText), QString());
+  platform::prompter().info(QString::fromUtf8(platform::kIncompleteInstallText), QString());
   return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "editor/frames.h"
 #include "editor/photo_pool.h"
 #include "editor/tool_panel.h"
+#include "photoedit/effects/effect_engine.h"
 #include "photoedit/photo_edit_texts.h"
 #include "photoedit/step_effect.h"
 #include "photoedit/ui/colour_picker.h"
@@ -18,6 +19,7 @@
 #include "platform/prompter.h"
 #include "support/album_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -361,6 +363,24 @@ TEST_F(PhotoEditWindowTest, CloseKeepsTheFrameAsItWasAndOkWithoutChangesSavesNot
   const int empty = test::AddTestFrame(album.session.canvas, QRect(300, 20, 100, 100), 0);
   EXPECT_EQ(OpenPhotoEditor(nullptr, facade, empty), nullptr);
   EXPECT_EQ(OpenPhotoEditor(nullptr, facade, 99), nullptr);
+}
+
+TEST_F(PhotoEditWindowTest, WithoutThePixelWorkNoEditorOpensAndTheUserIsTold) {
+  // No engine handed over, and no module beside this program.
+  const EffectEngine linked = effectEngine();
+  UseEffectEngine(nullptr);
+  EXPECT_EQ(OpenPhotoEditor(nullptr, facade, frame), nullptr);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  EXPECT_EQ(ApplyEffect(picture, EffectTool::BlackWhite, DefaultEffectSettings()), EffectOutcome::Stopped);
+  UseEffectEngine(linked);
+  EXPECT_EQ(picture.pixel(3, 3), qRgb(255, 0, 0));
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("您的软件安装不完全，请重新安装沐朗乐相册书软件"));
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  EXPECT_TRUE(std::none_of(windows.begin(), windows.end(), [](QWidget* w) {
+    return qobject_cast<PhotoEditWindow*>(w) && w->isVisible();
+  }));
 }
 
 }  // namespace

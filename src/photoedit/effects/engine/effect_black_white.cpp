@@ -1,6 +1,6 @@
 // Black and white: every pixel to its luminance, blended with the colour
 // picture by the strength (at full strength the three channels are equal).
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 namespace vtl::photoedit::detail {
 

@@ -3,7 +3,7 @@
 // saturation around each pixel's luminance, then mirror and flip. Every
 // setting at its initial value leaves the picture as it is.
 #include "editor/photo_adjust.h"
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <array>
 

@@ -2,8 +2,8 @@
 // by its own blurred negative: flat areas go white and only the edges, where
 // the picture changes, stay as grey pencil lines. A gentle curve darkens the
 // lines. Blended with the picture by the strength.
-#include "photoedit/effects/effect_blur.h"
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_blur.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <opencv2/imgproc.hpp>
 

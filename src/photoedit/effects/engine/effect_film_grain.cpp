@@ -2,7 +2,7 @@
 // a grid of the grain size, smoothly interpolated between grid points, so
 // that a larger size gives coarser grain; it is strongest in the midtones, as
 // on film. The noise depends only on the position, so bands join seamlessly.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <cmath>
 #include <vector>

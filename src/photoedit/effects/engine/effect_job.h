@@ -2,7 +2,7 @@
 // What every tool gets: the untouched source picture, the target it writes
 // band by band, its settings and the bands to run on. The target becomes the
 // picture only when every band is done, so a stopped run changes nothing.
-#include "photoedit/effects/effect_bands.h"
+#include "photoedit/effects/engine/effect_bands.h"
 #include "photoedit/effects/effect_tools.h"
 
 #include <QImage>
@@ -79,5 +79,10 @@ bool Impressionist(EffectJob& job);
 bool Beautify(EffectJob& job);
 bool BasicAdjustment(EffectJob& job);
 bool SoftFocus(EffectJob& job);
+
+// ApplyEffect's pixel work, with settings already within their ranges and a
+// zoom that is a positive number: the effect engine (see effect_engine.h).
+EffectOutcome RunEffect(QImage& picture, EffectTool tool, const EffectSettings& settings,
+                        double sizeZoom, const EffectProgress& progress);
 
 }  // namespace vtl::photoedit::detail

@@ -2,7 +2,7 @@
 // hair, outlines) stay sharp. The smoothing is a guided filter led by the
 // luminance; a soft mask of skin colours (in the Cr/Cb plane) limits it to
 // skin. Blended with the picture by the strength.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <opencv2/imgproc.hpp>
 

@@ -1,4 +1,4 @@
-#include "photoedit/effects/effect_bands.h"
+#include "photoedit/effects/engine/effect_bands.h"
 
 #include "canvas/pixel_pool.h"
 

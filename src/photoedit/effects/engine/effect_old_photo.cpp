@@ -1,7 +1,7 @@
 // Old photo: the luminance toned through a faded brown ramp (lifted blacks,
 // creamy whites), the corners a little darker, blended with the picture by
 // the strength.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 // channel: red and green get a strong S curve, blue is squeezed into a narrow
 // raised range (bluish shadows, yellow highlights). Blended with the picture
 // by the strength.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Colour overlay: a layer of one colour laid over the picture with the
 // strength as its opacity.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 namespace vtl::photoedit::detail {
 

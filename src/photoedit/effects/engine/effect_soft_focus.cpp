@@ -1,7 +1,7 @@
 // Soft focus: a blurred copy laid over the picture, lightening where the blur
 // is brighter, so highlights bloom softly while the shapes stay in place.
-#include "photoedit/effects/effect_blur.h"
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_blur.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 namespace vtl::photoedit::detail {
 namespace {

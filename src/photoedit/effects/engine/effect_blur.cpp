@@ -1,6 +1,6 @@
-#include "photoedit/effects/effect_blur.h"
+#include "photoedit/effects/engine/effect_blur.h"
 
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <opencv2/imgproc.hpp>
 

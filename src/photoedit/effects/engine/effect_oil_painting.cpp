@@ -3,7 +3,7 @@
 // varies least). Flat areas become even strokes of paint while edges stay
 // sharp, as with a loaded brush. The square means come from box filters, so
 // the cost does not grow with the brush size.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <opencv2/imgproc.hpp>
 

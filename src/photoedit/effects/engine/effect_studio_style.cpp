@@ -3,7 +3,7 @@
 // warm yellow (0, v, -v), cool blue (-v, 0, v), cool green (-v, v, 0)); the
 // shift is largest at mid grey and fades to nothing in the shadows and the
 // highlights, and each pixel keeps its luminance.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <array>
 

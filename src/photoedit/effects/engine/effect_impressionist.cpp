@@ -4,7 +4,7 @@
 // paint is) and lies along the edges of the picture there, or at a slant
 // where the picture is flat. Every pixel shows the topmost stroke that
 // covers it. Strokes depend only on their cell, so bands join seamlessly.
-#include "photoedit/effects/effect_job.h"
+#include "photoedit/effects/engine/effect_job.h"
 
 #include <cmath>
 #include <numbers>
