@@ -33,11 +33,11 @@ QString QtFileFilter(const QString& storedFilter) {
 }
 
 void ScriptedPrompter::info(const QString& text, const QString& title) {
-  m_shown.push_back({Shown::Info, text, title, QThread::currentThreadId()});
+  m_shown.push_back({Shown::Info, text, title, QThread::currentThreadId(), {}});
 }
 
 bool ScriptedPrompter::question(const QString& text, const QString& title, bool defaultYes) {
-  m_shown.push_back({Shown::Question, text, title, QThread::currentThreadId()});
+  m_shown.push_back({Shown::Question, text, title, QThread::currentThreadId(), {}});
   if (m_answers.empty()) return defaultYes;
   const bool answer = m_answers.front();
   m_answers.pop_front();

@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
     QTest::qWait(500);
     QTest::mouseClick(window.applyButton(), Qt::LeftButton);
     if (photoedit::ui::ImageProcessWindow* process = window.processWindow()) {
-      QTest::qWaitFor([&] { return !process->text()->text().startsWith(QLatin1String("0%")); },
-                      10000);
+      // Taken either way: at worst it shows 0 %.
+      (void)QTest::qWaitFor([&] { return !process->text()->text().startsWith(QLatin1String("0%")); },
+                            10000);
       ok = grabTo(*process, out + QStringLiteral("/photo-process-%1.png").arg(suffix)) && ok;
       // The editor behind it, for the look of the two together.
       ok = grabTo(window, out + QStringLiteral("/photo-process-editor-%1.png").arg(suffix)) && ok;
@@ -143,7 +144,7 @@ int main(int argc, char** argv) {
       ok = false;
     }
     taken = true;
-    QTest::qWaitFor([&] { return !window.session().isBusy(); }, 30000);
+    ok = QTest::qWaitFor([&] { return !window.session().isBusy(); }, 30000) && ok;
     window.close();
   }
   platform::setPrompter(nullptr);
