@@ -210,6 +210,8 @@ int main(int argc, char** argv) {
     ok &= QTest::qWaitFor([&] { return !main.startPage()->isListing(); }, 10000);
     main.startPage()->list()->setCurrentRow(1);
     main.templatePanel()->showProduct(main.startPage()->productFiles().value(1));
+    // The template previews come from the listing's worker.
+    ok &= QTest::qWaitFor([&] { return !main.templatePanel()->isListing(); }, 10000);
     ok &= grabTo(main, out + QStringLiteral("/main-start-") + suffix + QStringLiteral(".png"));
     main.openAlbumFile(albumFile);
     ok &= QTest::qWaitFor([&] {
