@@ -64,6 +64,8 @@ CurlOutcome PerformCurl(const CurlOptions& options) {
 
   Transfer transfer;
   transfer.options = &options;
+  // Through the loaded function no compiler checks the values: numbers go as
+  // long (curl_off_t for the _LARGE options), as libcurl reads them.
   lib->easySetopt(handle, CURLOPT_URL, options.url.constData());
   lib->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   lib->easySetopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
