@@ -23,3 +23,11 @@ int StartHost(QProcess& process, const QString& program, const QStringList& argu
   std::fprintf(stderr, "host did not come up:\n%s\n", output.toUtf8().constData());
   return -1;
 }
+
+bool InitHostData(const QString& program, const QString& data) {
+  QProcess init;
+  init.start(program, {QStringLiteral("--data"), data, QStringLiteral("--init")});
+  if (init.waitForFinished(30000) && init.exitCode() == 0) return true;
+  std::fprintf(stderr, "--init failed\n");
+  return false;
+}

@@ -47,14 +47,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir dir;
   const QString data = dir.filePath(QStringLiteral("data"));
-  {
-    QProcess init;
-    init.start(program, {QStringLiteral("--data"), data, QStringLiteral("--init")});
-    if (!init.waitForFinished(30000) || init.exitCode() != 0) {
-      std::fprintf(stderr, "--init failed\n");
-      return 1;
-    }
-  }
+  if (!InitHostData(program, data)) return 1;
   const QStringList arguments{QStringLiteral("--data"), data, QStringLiteral("--port"), QStringLiteral("0"),
                               QStringLiteral("--catalogue"), catalogue};
   std::set<QString> acknowledged;

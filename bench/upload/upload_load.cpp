@@ -12,6 +12,7 @@
 //      at least KILLS (default 20) kills fell on running uploads.
 // Exit 0 when every check holds; the figures on stdout.
 //   upload_load HOST_PROGRAM CATALOGUE_FOLDER [CLIENTS] [MEGABYTES] [KILLS]
+#include "host_start.h"
 #include "online/cart_request.h"
 #include "online/login.h"
 #include "online/post_to_host.h"
@@ -138,11 +139,7 @@ class Host {
       : program_(std::move(program)), catalogue_(std::move(catalogue)), data_(std::move(data)), port_(port) {}
   ~Host() { kill(); }
 
-  bool init() {
-    QProcess init;
-    init.start(program_, {QStringLiteral("--data"), data_, QStringLiteral("--init")});
-    return init.waitForFinished(30000) && init.exitCode() == 0;
-  }
+  bool init() { return InitHostData(program_, data_); }
   bool start() {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);

@@ -108,11 +108,15 @@ void readSpreads(const pugi::xml_document& document, std::vector<SpreadEntry>& p
 
 }  // namespace
 
-QString BuildAlbumInfoXml(const AlbumRecord& r) {
+int DescribedSpreadCount(const AlbumRecord& r) {
   // The document states the spreads it holds: a PageCount beyond the entries
   // there are (or below 0) must not promise spreads that are not written.
-  const int spreadCount = static_cast<int>(
+  return static_cast<int>(
       std::min<std::int64_t>(std::max(r.PageCount, 0), static_cast<std::int64_t>(r.Pages.size())));
+}
+
+QString BuildAlbumInfoXml(const AlbumRecord& r) {
+  const int spreadCount = DescribedSpreadCount(r);
   pugi::xml_document document;
   pugi::xml_node info = document.append_child("AlbumInfo");
   AddTextElement(info, QStringLiteral("AlbumWidth"), number(r.Width));

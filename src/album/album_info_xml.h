@@ -18,6 +18,10 @@ inline constexpr int kMaxSpreadCount = 10000;
 // number of entries written.
 QString BuildAlbumInfoXml(const AlbumRecord& record);
 
+// The number of spreads a document of `record` describes: PageCount, kept
+// within 0 and the entries Pages holds.
+int DescribedSpreadCount(const AlbumRecord& record);
+
 // Fills `record` from a document: every value by its element name anywhere in
 // the document, numbers by the leading-number rule, missing elements as 0,
 // "AlbumCOVERID" as "0" and "AlbumName" as "". PhotoCount is not read and keeps

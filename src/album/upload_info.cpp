@@ -1,18 +1,13 @@
 #include "album/upload_info.h"
 
+#include "album/album_info_xml.h"
 #include "album/xml_helpers.h"
 
 #include <pugixml.hpp>
 
-#include <algorithm>
-#include <cstdint>
-
 namespace vtl::album {
 
-int UploadSpreadCount(const AlbumRecord& r) {
-  return static_cast<int>(std::min<std::int64_t>(std::max(r.PageCount, 0),
-                                                 static_cast<std::int64_t>(r.Pages.size())));
-}
+int UploadSpreadCount(const AlbumRecord& r) { return DescribedSpreadCount(r); }
 
 QString BuildUploadInfo(const AlbumRecord& r, const QString& user, const QString& digest) {
   const auto number = [](int value) { return QString::number(value); };

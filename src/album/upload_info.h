@@ -22,8 +22,8 @@ namespace vtl::album {
 // written), as in BuildAlbumInfoXml.
 QString BuildUploadInfo(const AlbumRecord& r, const QString& user, const QString& digest);
 
-// The number of spreads BuildUploadInfo and the upload file describe:
-// PageCount, kept within 0 and the entries Pages holds.
+// The number of spreads BuildUploadInfo and the upload file describe: as
+// many as the album information document does (DescribedSpreadCount).
 int UploadSpreadCount(const AlbumRecord& r);
 
 }  // namespace vtl::album

@@ -1,11 +1,8 @@
 #include "photoedit/effects/effect_engine.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
+#include "platform/program_module.h"
 
 #include <atomic>
-#include <cstdio>
 #include <mutex>
 
 namespace vtl::photoedit {
@@ -20,12 +17,10 @@ EffectEngine loadModule() {
   static std::once_flag once;
   static EffectEngine loaded = nullptr;
   std::call_once(once, [] {
-    QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(EffectEngineModuleName()));
     using Entry = EffectEngine (*)();
-    if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryName))) {
+    if (auto entry = reinterpret_cast<Entry>(platform::ResolveProgramModuleEntry(
+            EffectEngineModuleName(), kEntryName, "photo effects unavailable"))) {
       loaded = entry();
-    } else {
-      std::fprintf(stderr, "photo effects unavailable: %s\n", qPrintable(module.errorString()));
     }
   });
   return loaded;

@@ -1,13 +1,8 @@
 #include "shell/ui/web_windows.h"
 
 #include "platform/app_folders.h"
+#include "platform/program_module.h"
 #include "platform/prompter.h"
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QLibrary>
-
-#include <cstdio>
 
 namespace vtl::shell::ui {
 namespace {
@@ -22,12 +17,10 @@ WebWindows* loadModule() {
   static bool tried = false;
   if (tried) return loaded;
   tried = true;
-  QLibrary module(QDir(QCoreApplication::applicationDirPath()).filePath(WebWindowsModuleName()));
   using Entry = WebWindows* (*)();
-  if (auto entry = reinterpret_cast<Entry>(module.resolve(kEntryName))) {
+  if (auto entry = reinterpret_cast<Entry>(
+          platform::ResolveProgramModuleEntry(WebWindowsModuleName(), kEntryName, "folimora"))) {
     loaded = entry();
-  } else {
-    std::fprintf(stderr, "folimora: %s\n", qPrintable(module.errorString()));
   }
   return loaded;
 }

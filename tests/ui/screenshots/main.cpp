@@ -27,6 +27,7 @@
 #include "shell/program_settings.h"
 #include "editor/album_save.h"
 #include "support/album_fixture.h"
+#include "support/ui/window_grab.h"
 #include "ui/player_fixture.h"
 
 #include <QApplication>
@@ -66,15 +67,8 @@ QImage spreadPicture(int index, QSize size) {
   return image;
 }
 
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(1500);  // pictures decoded and the page drawn
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
+// Taken once the pictures are decoded and the page drawn.
+bool grabTo(QWidget& window, const QString& file) { return test::GrabWindowTo(window, file, 1500); }
 
 }  // namespace
 

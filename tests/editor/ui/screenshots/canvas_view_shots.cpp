@@ -9,6 +9,7 @@
 #include "editor/ui/canvas_view.h"
 #include "shell/ui/app_style.h"
 #include "support/album_fixture.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -40,15 +41,8 @@ QImage scenePhoto(QSize size, int seed) {
   return image;
 }
 
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(600);
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
+// Taken once the spread is drawn.
+bool grabTo(QWidget& window, const QString& file) { return test::GrabWindowTo(window, file, 600); }
 
 }  // namespace
 

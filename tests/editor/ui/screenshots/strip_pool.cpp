@@ -16,6 +16,7 @@
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 #include "support/album_fixture.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,15 +30,8 @@ using namespace vtl;
 
 namespace {
 
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(500);  // laid out, previews decoded, painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
+// Taken once the previews are decoded.
+bool grabTo(QWidget& window, const QString& file) { return test::GrabWindowTo(window, file, 500); }
 
 // A holiday-like picture: sky, sea or meadow, a sun and a hill, in its own hue.
 QImage samplePhoto(int i) {

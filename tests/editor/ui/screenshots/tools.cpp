@@ -21,6 +21,7 @@
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 #include "support/album_fixture.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -43,16 +44,6 @@
 using namespace vtl;
 
 namespace {
-
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
 
 QString templateOf(const QString& id) { return editor::TemplatePathOfId(id); }
 
@@ -179,7 +170,7 @@ int main(int argc, char** argv) {
     QTest::qWaitFor([&] { return !browser.isListing(); }, 20000);
     if (browser.list()->count() > 1) browser.list()->setCurrentRow(1);
     browser.list()->setFocus();
-    ok &= grabTo(browser, out + QStringLiteral("/template-browser") + suffix);
+    ok &= test::GrabWindowTo(browser, out + QStringLiteral("/template-browser") + suffix);
   }
   {
     // The browser beside the open spread, a template dragged onto its page.
@@ -212,13 +203,13 @@ int main(int argc, char** argv) {
     const QString product = platform::appPath(QStringLiteral("Data\\Album\\1001.abm"));
     browser.showProduct(product);
     QTest::qWaitFor([&] { return !browser.isListing(); }, 20000);
-    ok &= grabTo(browser, out + QStringLiteral("/template-set") + suffix);
+    ok &= test::GrabWindowTo(browser, out + QStringLiteral("/template-set") + suffix);
   }
   {
     editor::ui::ToolPanelView panel(facade, runner);
     panel.resize(280, 760);
     panel.show();
-    ok &= grabTo(panel, out + QStringLiteral("/tool-panel") + suffix);
+    ok &= test::GrabWindowTo(panel, out + QStringLiteral("/tool-panel") + suffix);
   }
   {
     // One photo went missing from the image folder.
@@ -227,7 +218,7 @@ int main(int argc, char** argv) {
     window.show();
     window.check();
     QTest::qWaitFor([&] { return !window.isChecking() && !facade.isBusy(); }, 20000);
-    ok &= grabTo(window, out + QStringLiteral("/album-check") + suffix);
+    ok &= test::GrabWindowTo(window, out + QStringLiteral("/album-check") + suffix);
   }
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;

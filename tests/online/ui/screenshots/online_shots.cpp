@@ -12,6 +12,7 @@
 #include "support/test_folder.h"
 #include "support/test_http_server.h"
 #include "template/template_writer.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -23,16 +24,6 @@
 using namespace vtl;
 
 namespace {
-
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);  // laid out and painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
 
 QByteArray templateFile(const test::TestFolder& scratch, const QString& name) {
   templates::TemplateHeader header;
@@ -68,7 +59,7 @@ int main(int argc, char** argv) {
     login.show();
     // Exposed, not active: under a bare X server no window manager activates it.
     ok &= QTest::qWaitForWindowExposed(&login);
-    ok &= grabTo(login, out + QStringLiteral("/login-") + suffix + QStringLiteral(".png"));
+    ok &= test::GrabWindowTo(login, out + QStringLiteral("/login-") + suffix + QStringLiteral(".png"));
   }
 
   {
@@ -88,7 +79,7 @@ int main(int argc, char** argv) {
                                         nullptr, server.root());
     download.show();
     ok &= QTest::qWaitFor([&] { return server.count("/template/R.tpt") == 1; }, 10000);
-    ok &= grabTo(download, out + QStringLiteral("/download-") + suffix + QStringLiteral(".png"));
+    ok &= test::GrabWindowTo(download, out + QStringLiteral("/download-") + suffix + QStringLiteral(".png"));
     download.cancelButton()->click();
     ok &= QTest::qWaitFor([&] { return !download.isVisible(); }, 10000);
     server.release("/template/R.tpt");

@@ -8,6 +8,7 @@
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 #include "support/test_folder.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,16 +21,6 @@
 using namespace vtl;
 
 namespace {
-
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);  // laid out and painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
 
 // A loopback address where nothing listens.
 QString unreachableRoot() {
@@ -72,7 +63,7 @@ int main(int argc, char** argv) {
       p.secondsLeft = 48;
       window.showProgress(p);
     }
-    ok &= grabTo(window, out + (sending ? QStringLiteral("/sender-") : QStringLiteral("/sender-retry-")) + suffix +
+    ok &= test::GrabWindowTo(window, out + (sending ? QStringLiteral("/sender-") : QStringLiteral("/sender-retry-")) + suffix +
                              QStringLiteral(".png"));
     window.session().cancel();
     QTest::qWaitFor([&] { return !window.session().running(); }, 10000);

@@ -7,6 +7,7 @@
 #include "photoedit/ui/colour_pick_views.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/drop_shadow.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -23,16 +24,6 @@ using namespace vtl;
 
 namespace {
 
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);  // laid out and painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
-
 bool shootPicker(const QString& file) {
   photoedit::ui::ColourPickDialog picker(QStringLiteral("COLORBORDER"), qRgb(40, 90, 160));
   picker.show();
@@ -43,7 +34,7 @@ bool shootPicker(const QString& file) {
   QTest::mouseClick(field, Qt::LeftButton, {}, field->widgetPoint(QPoint(58, 40)));
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->widgetPoint(100));
   picker.box(1)->setFocus();
-  return grabTo(picker, file);
+  return test::GrabWindowTo(picker, file);
 }
 
 // A tool window with a frameless pop-up strip over it, as the text editor's
@@ -70,7 +61,7 @@ bool shootPopup(const QString& file) {
   shell::ui::DropShadow::Attach(popup);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return false;
-  return grabTo(window, file);
+  return test::GrabWindowTo(window, file);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "shell/ui/app_style.h"
 #include "support/album_fixture.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,16 +36,6 @@
 using namespace vtl;
 
 namespace {
-
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
 
 // The window's session has told all twelve samples since `spy` began.
 bool waitSamples(photoedit::ui::PhotoEditWindow& window, QSignalSpy& spy) {
@@ -102,13 +93,13 @@ int main(int argc, char** argv) {
     QSlider* strength = window.slider(photoedit::kSliderStudioStyle);
     strength->setValue(strength->minimum() + (strength->maximum() - strength->minimum()) * 3 / 4);
     QTest::qWait(1500);
-    ok = grabTo(window, out + QStringLiteral("/photo-editor-%1.png").arg(suffix)) && ok;
+    ok = test::GrabWindowTo(window, out + QStringLiteral("/photo-editor-%1.png").arg(suffix)) && ok;
 
     QTest::mouseClick(window.sampleButton(int(photoedit::EffectTool::BasicAdjustment)),
                       Qt::LeftButton);
     window.slider(photoedit::kSliderBrightness)->setValue(20);
     QTest::qWait(1500);
-    ok = grabTo(window, out + QStringLiteral("/photo-editor-adjust-%1.png").arg(suffix)) && ok;
+    ok = test::GrabWindowTo(window, out + QStringLiteral("/photo-editor-adjust-%1.png").arg(suffix)) && ok;
     window.close();
   }
   {
@@ -137,9 +128,9 @@ int main(int argc, char** argv) {
       // Taken either way: at worst it shows 0 %.
       (void)QTest::qWaitFor([&] { return !process->text()->text().startsWith(QLatin1String("0%")); },
                             10000);
-      ok = grabTo(*process, out + QStringLiteral("/photo-process-%1.png").arg(suffix)) && ok;
+      ok = test::GrabWindowTo(*process, out + QStringLiteral("/photo-process-%1.png").arg(suffix)) && ok;
       // The editor behind it, for the look of the two together.
-      ok = grabTo(window, out + QStringLiteral("/photo-process-editor-%1.png").arg(suffix)) && ok;
+      ok = test::GrabWindowTo(window, out + QStringLiteral("/photo-process-editor-%1.png").arg(suffix)) && ok;
     } else {
       ok = false;
     }

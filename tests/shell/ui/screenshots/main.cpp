@@ -27,6 +27,7 @@
 #include "shell/ui/splash_window.h"
 #include "support/album_fixture.h"
 #include "support/test_http_server.h"
+#include "support/ui/window_grab.h"
 
 #include <QApplication>
 #include <QDir>
@@ -45,16 +46,6 @@
 using namespace vtl;
 
 namespace {
-
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(400);  // laid out and painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
 
 // A small album file with a coloured thumbnail under My Albums.
 void writeSampleAlbum(const QString& relative, const QString& name, QColor colour) {
@@ -122,19 +113,19 @@ int main(int argc, char** argv) {
     shell::ui::AlbumNameDialog dialog(product);
     dialog.nameBox()->setText(QStringLiteral("我们的夏天"));
     dialog.show();
-    ok &= grabTo(dialog, out + QStringLiteral("/album-name") + suffix);
+    ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/album-name") + suffix);
   }
   {
     editor::AlbumSession session;
     jobs::JobRunner runner(session, {});
     shell::ui::LoadAlbumDialog dialog(runner);
     dialog.show();
-    ok &= grabTo(dialog, out + QStringLiteral("/load-album") + suffix);
+    ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/load-album") + suffix);
   }
   {
     shell::ui::EndDialog dialog;
     dialog.show();
-    ok &= grabTo(dialog, out + QStringLiteral("/end") + suffix);
+    ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/end") + suffix);
   }
   {
     // A job held half way, so the window shows its caption and progress.
@@ -153,7 +144,7 @@ int main(int argc, char** argv) {
     jobs::ui::JobWindow window(runner);
     window.open();
     QTest::qWaitFor([&] { return held.load(); }, 10000);
-    ok &= grabTo(window, out + QStringLiteral("/job") + suffix);
+    ok &= test::GrabWindowTo(window, out + QStringLiteral("/job") + suffix);
     release.release();
     QTest::qWaitFor([&] { return window.hasFinished(); }, 10000);
   }
@@ -183,7 +174,7 @@ int main(int argc, char** argv) {
     QTest::qWaitFor([&] { return window.pendingThumbnails() == 0; }, 10000);
     window.list()->item(1)->setSelected(true);
     window.turnSelected(-90);
-    ok &= grabTo(window, out + QStringLiteral("/select-photos") + suffix);
+    ok &= test::GrabWindowTo(window, out + QStringLiteral("/select-photos") + suffix);
   }
   {
     // A page of a stand-in host, with the next one on its way.
@@ -199,13 +190,13 @@ int main(int argc, char** argv) {
     finished.wait(20000);
     window.navigate(shell::ServicePageUrl(settings, QStringLiteral("/New_products.aspx?sf=1")));
     QTest::qWaitFor([&] { return window.isBusy(); }, 10000);
-    ok &= grabTo(window, out + QStringLiteral("/browser") + suffix);
+    ok &= test::GrabWindowTo(window, out + QStringLiteral("/browser") + suffix);
     window.serviceView()->stop();
 
     settings.setServiceHost(test::TestHttpServer::UnreachableRoot());
     window.goHome();
     QTest::qWaitFor([&] { return window.isMessageShown(); }, 20000);
-    ok &= grabTo(window, out + QStringLiteral("/browser-failed") + suffix);
+    ok &= test::GrabWindowTo(window, out + QStringLiteral("/browser-failed") + suffix);
   }
   {
     // Taken while a loading step runs, half way through.
@@ -217,7 +208,7 @@ int main(int argc, char** argv) {
       splash.addStep(text, [] {});
     }
     splash.addStep(shell::ui::SplashWindow::kLoadingPhotos,
-                   [&] { ok &= grabTo(splash, out + QStringLiteral("/splash") + suffix); });
+                   [&] { ok &= test::GrabWindowTo(splash, out + QStringLiteral("/splash") + suffix); });
     splash.exec();
   }
   platform::setPrompter(nullptr);

@@ -19,6 +19,7 @@
 #include "shell/ui/web/price_window.h"
 #include "shell/ui/web/standard_web_windows.h"
 #include "support/test_http_server.h"
+#include "support/ui/window_grab.h"
 #include "ui/player_fixture.h"
 
 #include <QApplication>
@@ -40,15 +41,8 @@ using namespace vtl;
 
 namespace {
 
-bool grabTo(QWidget& window, const QString& file) {
-  QTest::qWait(600);  // laid out and painted
-  QPixmap shot = window.screen()->grabWindow(window.winId());
-  if (shot.isNull()) shot = window.grab();
-  const bool ok = shot.save(file);
-  std::printf("%s %s (%dx%d)\n", ok ? "wrote" : "could not write", qPrintable(file), shot.width(),
-              shot.height());
-  return ok;
-}
+// Taken once the pages have loaded and are painted.
+bool grabTo(QWidget& window, const QString& file) { return test::GrabWindowTo(window, file, 600); }
 
 // The host's price page: the posted cover beside the price table.
 QByteArray pricePage(const QByteArray& cover) {
