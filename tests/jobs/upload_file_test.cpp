@@ -22,6 +22,7 @@
 #include "platform/prompter.h"
 #include "support/album_fixture.h"
 #include "support/cancel_after.h"
+#include "support/golden_picture.h"
 
 #include <QDir>
 #include <QFile>
@@ -95,25 +96,12 @@ std::optional<UploadFileParts> ReadUploadFileLayout(const QByteArray& bytes) {
   return p;
 }
 
+// The mean difference of a channel, 0 to 255 (255 for pictures of different sizes).
+double MeanDifference(const QImage& a, const QImage& b) { return test::ComparePictures(a, b, 16).mean; }
+
 QImage Decoded(const QByteArray& jpeg) {
   if (!jpeg.startsWith("\xFF\xD8")) return {};
   return canvas::decodePhotoData(jpeg).convertToFormat(QImage::Format_RGB32);
-}
-
-double MeanDifference(const QImage& a, const QImage& b) {
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  if (x.isNull() || x.size() != y.size()) return 255;
-  double sum = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int col = 0; col < x.width(); ++col) {
-      sum += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col])) +
-             std::abs(qBlue(p[col]) - qBlue(q[col]));
-    }
-  }
-  return sum / (3.0 * x.width() * x.height());
 }
 
 // Pages of 200 x 100 canvas pixels at display scale 2: 800 x 200 print
