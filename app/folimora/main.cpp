@@ -10,6 +10,7 @@
 #include "jobs/job_workers.h"
 #include "jobs/photo_selection.h"
 #include "platform/prompter.h"
+#include "platform/ui/automation_dump.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
 #include "shell/album_workflow_open.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
   shell::ui::ApplyAppStyle(app);
+  // Where the widgets are, for tests that drive the program with real input.
+  platform::ui::AutomationDump::StartFromEnvironment(&app);
 
   shell::StartupRouter router;
   shell::StartupOutcome start = shell::RunStartup(app.arguments().mid(1), router);

@@ -37,6 +37,7 @@ PhotoLoadWindow::PhotoLoadWindow(PhotoSelection& selection, QStringList paths, b
       m_selection(selection),
       m_paths(std::move(paths)),
       m_severalFiles(severalFiles) {
+  setObjectName(QStringLiteral("frmLoadPhoto"));
   setWindowTitle(QStringLiteral("读取照片"));
   setModal(true);
   auto* layout = new QVBoxLayout(this);

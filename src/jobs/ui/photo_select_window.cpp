@@ -111,6 +111,7 @@ PhotoSelectWindow::PhotoSelectWindow(PhotoSelection& selection, JobRunner& runne
       m_runner(runner),
       m_facade(facade),
       m_loader(thumbnailPool ? thumbnailPool : &canvas::pixelPool()) {
+  setObjectName(QStringLiteral("frmSelectPhoto"));
   setWindowTitle(purpose == Purpose::CreateAlbum ? QStringLiteral("选择照片 - 创建相册")
                                                  : QStringLiteral("选择照片 - 添加到相册"));
 

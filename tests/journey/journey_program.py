@@ -1,0 +1,180 @@
+"""The program under test: a private copy of the application folder, a home
+of its own, the display, the hand, and waits on what the screen shows."""
+
+import json
+import os
+import shutil
+import subprocess
+import time
+
+from xsession import JourneyFailure, XSession, Hand, WidgetDump, centre
+
+SCREEN = (1600, 1000)
+# Nothing listens here: the service is out of reach, as on a machine offline.
+UNREACHABLE_HOST = "http://127.0.0.1:9"
+
+
+class Desk:
+    """One user's machine for one road: folders, display and hand."""
+
+    def __init__(self, args, folder, photo_count=12, screen=SCREEN):
+        self.args = args
+        self.folder = folder
+        self.work = os.path.join(folder, "work")
+        self.app_folder = os.path.join(self.work, "Folimora")
+        # The tree as installed; the program and its modules are linked, not copied.
+        shutil.copytree(args.app_folder, self.app_folder, symlinks=True,
+                        ignore=shutil.ignore_patterns("My Albums", "Upload"))
+        for name in ("My Albums", "Upload"):
+            os.makedirs(os.path.join(self.app_folder, name), exist_ok=True)
+        self.home = os.path.join(self.work, "home")
+        self.runtime = os.path.join(self.work, "run")
+        os.makedirs(self.home)
+        os.makedirs(self.runtime, mode=0o700)
+        self.photos = os.path.join(self.work, "photos")
+        subprocess.run([args.photos_program, self.photos, str(photo_count)], check=True, timeout=60)
+        self.albums = os.path.join(self.work, "albums")
+        os.makedirs(self.albums)
+        self.dump_file = os.path.join(self.work, "widgets.json")
+        self.desktop_log = os.path.join(self.work, "desktop.log")
+        self.session = XSession(screen[0], screen[1], folder)
+        self.hand = Hand(self.session)
+        self.screen = WidgetDump(self.dump_file)
+        self.programs = []
+        self.shots = 0
+
+    def env(self):
+        return self.session.env({
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"),
+            "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8",
+            "VTL_APP_FOLDER": self.app_folder,
+            "VTL_SERVICE_HOST": UNREACHABLE_HOST,
+            "VTL_DESKTOP_LOG": self.desktop_log,
+            "FOLIMORA_AUTOMATION_FILE": self.dump_file,
+            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --no-sandbox",
+            "QTWEBENGINE_DISABLE_SANDBOX": "1",
+        })
+
+    def start(self, *arguments, wait_for="frmmain"):
+        """Starts folimora as a launcher does; waits for its main window."""
+        log = open(os.path.join(self.folder, f"folimora-{len(self.programs) + 1}.log"), "w")
+        program = subprocess.Popen([os.path.join(self.app_folder, "folimora"), *arguments],
+                                   env=self.env(), stdout=log, stderr=subprocess.STDOUT,
+                                   cwd=self.home)
+        self.programs.append(program)
+        if wait_for:
+            self.wait_window(wait_for, timeout=60)
+        return program
+
+    def vtl(self, *arguments, check=True):
+        result = subprocess.run([os.path.join(self.app_folder, "vtl"), *arguments], env=self.env(),
+                                capture_output=True, text=True, timeout=120)
+        if check and result.returncode != 0:
+            raise JourneyFailure(f"vtl {' '.join(arguments)} exited {result.returncode}: "
+                                 f"{result.stdout}{result.stderr}")
+        return result
+
+    def close(self):
+        for program in self.programs:
+            if program.poll() is None:
+                program.terminate()
+                try:
+                    program.wait(10)
+                except subprocess.TimeoutExpired:
+                    program.kill()
+        self.session.close()
+
+    # What the screen shows.
+
+    def shot(self, step):
+        self.shots += 1
+        path = os.path.join(self.folder, f"{self.shots:02d}-{step}.png")
+        try:
+            self.session.screenshot(path)
+        except Exception as error:  # a failed screenshot must not hide the failure
+            print(f"journey: no screenshot for {step}: {error}")
+        return path
+
+    def wait(self, what, predicate, timeout=30):
+        deadline = time.time() + timeout
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.time() > deadline:
+                self.shot("failed-" + what.replace(" ", "-")[:40])
+                with open(os.path.join(self.folder, "widgets-at-failure.json"), "w") as out:
+                    json.dump(self.screen.read(), out, ensure_ascii=False, indent=1)
+                raise JourneyFailure(f"waited {timeout} s for {what}")
+            time.sleep(0.15)
+
+    def wait_window(self, name, timeout=30):
+        return self.wait(f"window {name}", lambda: self._window(name), timeout)
+
+    def wait_gone(self, name, timeout=30):
+        return self.wait(f"{name} to close", lambda: self._window(name) is None, timeout)
+
+    def _window(self, name):
+        for window in self.screen.windows():
+            if name in (window.get("name"), window.get("title")):
+                return window
+        return None
+
+    def widget(self, name=None, text=None, cls=None, window=None, timeout=30):
+        what = f"widget {name or ''} {text or ''} {cls or ''}".strip()
+        return self.wait(what, lambda: self.screen.find(name=name, text=text, cls=cls, window=window),
+                         timeout)
+
+    # What the hand does.
+
+    def click(self, name=None, text=None, cls=None, window=None, double=False, timeout=30):
+        widget = self.wait(f"enabled {name or text}", lambda: self._enabled(name, text, cls, window),
+                           timeout)
+        self.hand.click(*centre(widget["visible"]), double=double)
+        return widget
+
+    def _enabled(self, name, text, cls, window):
+        widget = self.screen.find(name=name, text=text, cls=cls, window=window)
+        return widget if widget and widget.get("enabled") else None
+
+    def click_at(self, point, double=False, button=1):
+        self.hand.click(*point, double=double, button=button)
+
+    def type_into(self, name, text, window=None):
+        """Clicks into a text field, selects what is there and types over it."""
+        self.click(name=name, window=window)
+        self.hand.key("ctrl+a")
+        self.hand.type(text)
+        self.wait(f"{name} to read {text!r}",
+                  lambda: (self.screen.find(name=name, window=window) or {}).get("text") == text, 10)
+
+    def rows(self, view_name, window=None):
+        view = self.screen.find(name=view_name, window=window)
+        return view.get("rows", []) if view else []
+
+    def row_point(self, view_name, row, window=None):
+        def shown():
+            rows = self.rows(view_name, window)
+            return row < len(rows) and rows[row].get("rect") and centre(rows[row]["rect"])
+        return self.wait(f"row {row} of {view_name}", shown)
+
+    def answer_file_dialog(self, path, accept_text=None):
+        """Qt's file dialog: the path typed into its name field, then Enter."""
+        dialog = self.wait("a file dialog", lambda: self.screen.find(cls="QFileDialog"), 20)
+        self.type_into("fileNameEdit", path, window=dialog.get("name"))
+        self.hand.key("Return")
+        return dialog
+
+    def message(self, timeout=30):
+        """The message box on screen: its text."""
+        box = self.wait("a message box", lambda: self.screen.find(cls="QMessageBox"), timeout)
+        label = self.screen.find(name="qt_msgbox_label")
+        return box, (label or {}).get("text", "")
+
+    def press_message_button(self, text, timeout=30):
+        self.message(timeout)
+        self.click(cls="QPushButton", text=text, window=None)

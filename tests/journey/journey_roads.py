@@ -1,0 +1,374 @@
+"""The roads a person takes through the program, each on a desk of its own."""
+
+import json
+import os
+import time
+
+from journey_program import Desk
+from xsession import JourneyFailure, centre
+
+ALBUM_NAME = "Journey book"
+
+
+def first_book(args, folder):
+    desk = Desk(args, folder)
+    try:
+        make_book(desk)
+        edit_book(desk)
+        finish_book(desk)
+        reopen_book(desk)
+        verify_saved_album(desk)
+    finally:
+        desk.close()
+
+
+def make_book(desk):
+    desk.start()
+    desk.shot("started")
+    # A first start offers the products at once.
+    products = desk.wait_window("frmProduct", 60)
+    desk.shot("products")
+    tabs = desk.widget(name="PannelButton")["tabs"]
+    local = next(tab for tab in tabs if tab["text"] != "在线样册")
+    desk.click_at(centre(local["rect"]))
+    desk.click_at(desk.row_point("AlbumList", 0))
+    desk.click(name="Command1", window="frmProduct")
+
+    desk.wait_window("frmAlbumName")
+    desk.shot("name-dialog")
+    desk.type_into("txtName", ALBUM_NAME)
+    desk.click(name="cmdBrowse", window="frmAlbumName")
+    desk.answer_file_dialog(desk.albums)
+    # A folder typed and entered is opened; the dialog's button chooses it.
+    time.sleep(0.5)
+    if desk.screen.find(cls="QFileDialog"):
+        desk.hand.key("Return")
+    desk.wait("the chosen folder in the name dialog",
+              lambda: (desk.screen.find(name="txtFolder") or {}).get("text", "").rstrip("/")
+              == desk.albums.rstrip("/"))
+    desk.shot("named")
+    desk.click(name="cmdOK", window="frmAlbumName")
+
+    selection = desk.wait("the photo selection", lambda: desk.screen.find(text="添加照片..."))
+    desk.shot("photo-selection")
+    desk.click(text="添加照片...")
+    dialog = desk.wait("a file dialog", lambda: desk.screen.find(cls="QFileDialog"), 20)
+    desk.type_into("fileNameEdit", desk.photos, window=dialog.get("name"))
+    desk.hand.key("Return")
+    names = sorted(os.listdir(desk.photos))
+    time.sleep(0.5)
+    desk.type_into("fileNameEdit", " ".join(f'"{name}"' for name in names), window=dialog.get("name"))
+    desk.hand.key("Return")
+    desk.wait("the photos in the selection",
+              lambda: len(photo_rows(desk)) == len(names), 60)
+    desk.shot("photos-chosen")
+    desk.click(text="创建相册")
+    desk.wait("the album in the editor", lambda: ALBUM_NAME in main_title(desk), 120)
+    desk.wait_gone("frmprograss", 60)
+    desk.shot("album-created")
+
+
+def photo_rows(desk):
+    for widget in desk.screen.widgets():
+        if widget.get("class", "").endswith("PhotoListView"):
+            return widget.get("rows", [])
+    return []
+
+
+def main_title(desk):
+    window = desk._window("frmmain")
+    return window.get("title", "") if window else ""
+
+
+def canvas_items(desk):
+    canvas = desk.screen.find(name="frmView")
+    return canvas.get("items", []) if canvas else []
+
+
+def empty_photo_frame(desk):
+    return next((item for item in canvas_items(desk)
+                 if item.get("kind") == "photo" and item.get("empty")), None)
+
+
+TEXT = "Summer by the sea"
+TEXT_SIZE = 38
+
+
+def history_rows(desk):
+    return desk.rows("undoHistory")
+
+
+def edit_book(desk):
+    # The photo pool is in front once an album is open.
+    frame = desk.wait("an empty photo frame on the page", lambda: empty_photo_frame(desk))
+    desk.shot("editor")
+    desk.hand.drag(desk.row_point("ImageviewPhoto", 0), centre(frame["rect"]))
+    desk.wait("the photo in the frame", lambda: not frame_named(desk, frame["name"]).get("empty"))
+    desk.shot("photo-dropped")
+    placed = frame["name"]
+
+    # The photo moved inside its frame, then zoomed with the frame's tool box.
+    steps = len(history_rows(desk))
+    x, y = centre(frame_named(desk, placed)["rect"])
+    desk.click_at((x, y))
+    desk.hand.drag((x, y), (x + 25, y + 15), steps=8, hold=0.1)
+    desk.wait("the move in the history", lambda: len(history_rows(desk)) > steps)
+    steps = len(history_rows(desk))
+    desk.click(name="ToolButton0", window="frmmain")  # 放大 in the photo's tool box
+    desk.wait("the zoom in the history", lambda: len(history_rows(desk)) > steps)
+    desk.shot("photo-moved-and-zoomed")
+
+    # A template from the browser onto the right page of the next spread.
+    desk.click_at(desk.row_point("ImageviewAlbum", 2))
+    desk.wait("spread 3 open", lambda: "3 / " in (desk.screen.find(name="PageCount") or {}).get("text", ""))
+    tab = desk.wait("the template tab", lambda: dock_tab(desk, "模版"))
+    desk.click_at(centre(tab["rect"]))
+    template = desk.row_point("templateList", 0)
+    right = desk.wait("the right page", lambda: page_item(desk, "right"))
+    before = frame_names(desk)
+    desk.hand.drag(template, centre(right["rect"]))
+    desk.wait("the template's frames on the page", lambda: frame_names(desk) != before)
+    desk.shot("template-dropped")
+
+    # Back to the first spread through the strip.
+    desk.click_at(desk.row_point("ImageviewAlbum", 0))
+    desk.wait("spread 1 open", lambda: "1 / " in (desk.screen.find(name="PageCount") or {}).get("text", ""))
+    desk.wait("the placed photo shown", lambda: not frame_named(desk, placed).get("empty", True))
+
+    add_and_reedit_text(desk)
+    edit_photo(desk, placed)
+
+    # Undo and redo with the keyboard.
+    done = selected_history_row(desk)
+    desk.click_at(centre(desk.widget(name="frmView")["visible"]))
+    desk.hand.key("ctrl+z")
+    desk.wait("one step undone", lambda: selected_history_row(desk) == done - 1)
+    desk.hand.key("ctrl+y")
+    desk.wait("the step redone", lambda: selected_history_row(desk) == done)
+    desk.shot("undo-redo")
+
+
+def selected_history_row(desk):
+    for row in history_rows(desk):
+        if row.get("selected"):
+            return row["row"]
+    return -1
+
+
+def dock_tab(desk, text):
+    for widget in desk.screen.widgets("frmmain"):
+        for tab in widget.get("tabs", []):
+            if tab["text"].replace("&", "") == text:
+                return tab
+    return None
+
+
+def page_item(desk, side):
+    return next((item for item in canvas_items(desk)
+                 if item.get("kind") == "page" and item.get("name") == side), None)
+
+
+def frame_names(desk):
+    return sorted(item.get("name", "") for item in canvas_items(desk) if item.get("kind") != "page")
+
+
+def text_items(desk):
+    return [item for item in canvas_items(desk) if item.get("kind") == "text"]
+
+
+def add_and_reedit_text(desk):
+    before = len(text_items(desk))
+    desk.click(name="ToolButton3", window="frmmain")  # 添加文字
+    desk.wait_window("frmTextEdit")
+    desk.click(name="Text1", window="frmTextEdit")
+    desk.hand.key("ctrl+a")
+    desk.hand.type(TEXT)
+    desk.click(name="CommandLB11", window="frmTextEdit")  # bold
+    size = desk.widget(cls="QSpinBox", window="frmTextEdit")
+    desk.type_into(size["name"], str(TEXT_SIZE), window="frmTextEdit") if size["name"] else None
+    desk.shot("text-typed")
+    desk.click(name="Command1", window="frmTextEdit")
+    desk.wait_gone("frmTextEdit")
+    item = desk.wait("the text on the page", lambda: len(text_items(desk)) > before and text_items(desk)[-1])
+
+    # Opened again by a double click: it shows what was committed.
+    desk.click_at(centre(item["rect"]), double=True)
+    desk.wait_window("frmTextEdit")
+    desk.wait("the text back in the editor",
+              lambda: (desk.screen.find(name="Text1", window="frmTextEdit") or {}).get("text") == TEXT)
+    bold = desk.widget(name="CommandLB11", window="frmTextEdit")
+    if not bold.get("checked"):
+        raise AssertionError("the re-opened text editor lost the bold setting")
+    shown = desk.widget(cls="QSpinBox", window="frmTextEdit").get("text")
+    if shown != str(TEXT_SIZE):
+        raise AssertionError(f"the re-opened text editor shows size {shown}, not {TEXT_SIZE}")
+    desk.shot("text-reopened")
+    desk.click(name="Text1", window="frmTextEdit")
+    desk.hand.key("ctrl+End")
+    desk.hand.type("!")
+    desk.click(name="Command1", window="frmTextEdit")
+    desk.wait_gone("frmTextEdit")
+
+
+def edit_photo(desk, placed):
+    desk.click_at(centre(frame_named(desk, placed)["rect"]), double=True)
+    desk.wait_window("frmEditPhoto", 60)
+    desk.click(name="ToolButton0", window="frmEditPhoto")  # black and white
+    desk.click(name="ButtonApply", window="frmEditPhoto")
+    desk.wait("the effect applied", lambda: (desk.screen.find(name="ButtonUndo", window="frmEditPhoto")
+                                             or {}).get("enabled"), 60)
+    desk.shot("photo-edited")
+    desk.click(name="Button2", window="frmEditPhoto")  # 确定
+    desk.wait_gone("frmEditPhoto", 60)
+
+
+def finish_book(desk):
+    desk.click(name="CommandCheck", window="frmmain")
+    desk.wait_window("frmCheckAlbum", 60)
+    desk.wait("the check done", lambda: not (desk.screen.find(name="checkProgress") or {}).get("visible"), 60)
+    desk.shot("album-check")
+    desk.hand.key("Escape")
+    desk.wait_gone("frmCheckAlbum")
+
+    desk.click(name="CommandNext", window="frmmain")
+    desk.wait_window("frmflash", 60)
+    desk.wait("the preview ready", lambda: (desk.screen.find(name="Command3", window="frmflash")
+                                            or {}).get("enabled"), 120)
+    desk.shot("preview")
+    export_ealbum(desk)
+    export_pdf(desk)
+    desk.click(name="Command1", window="frmflash")
+    desk.wait_gone("frmflash")
+
+    desk.hand.key("ctrl+s")
+    time.sleep(1)
+    quit_program(desk)
+
+
+def export_ealbum(desk):
+    desk.click(name="Command3", window="frmflash")
+    # The music question (no music), then the job, then where the e-album is.
+    box, text = desk.message(60)
+    desk.shot("ealbum-question")
+    press_no(desk)
+    box, text = desk.message(120)
+    desk.shot("ealbum-done")
+    if "eAlbum" not in text and desk.albums not in text:
+        raise AssertionError(f"the e-album's end says nothing of where it is: {text!r}")
+    press_ok(desk)
+
+
+def export_pdf(desk):
+    desk.click(name="CommandPdf", window="frmflash")
+    target = os.path.join(desk.albums, "journey.pdf")
+    dialog = desk.wait("the PDF's file dialog", lambda: desk.screen.find(cls="QFileDialog"), 20)
+    desk.type_into("fileNameEdit", target, window=dialog.get("name"))
+    desk.hand.key("Return")
+    box, text = desk.message(120)
+    desk.shot("pdf-done")
+    if not os.path.isfile(target):
+        raise AssertionError(f"no PDF at {target}")
+    press_ok(desk)
+
+
+YES = ("是(&Y)", "&Yes", "是")
+NO = ("否(&N)", "&No", "否")
+OK = ("确定", "OK", "&OK")
+
+
+def press(desk, captions):
+    def button():
+        for caption in captions:
+            widget = desk.screen.find(cls="QPushButton", text=caption)
+            if widget:
+                return widget
+        return None
+    widget = desk.wait(f"a button {captions[0]}", button)
+    desk.click_at(centre(widget["visible"]))
+
+
+def press_yes(desk):
+    press(desk, YES)
+
+
+def press_no(desk):
+    press(desk, NO)
+
+
+def press_ok(desk):
+    press(desk, OK)
+
+
+def quit_program(desk):
+    desk.click_at(centre(desk.widget(name="frmView")["visible"]))
+    desk.hand.key("alt+F4")
+    desk.message()
+    press_yes(desk)
+    program = desk.programs[-1]
+    deadline = time.time() + 60
+    while program.poll() is None:
+        if time.time() > deadline:
+            raise JourneyFailure("the program did not end after the exit question")
+        time.sleep(0.2)
+
+
+def album_file(desk):
+    return os.path.join(desk.albums, ALBUM_NAME, ALBUM_NAME + ".alb")
+
+
+def reopen_book(desk):
+    # As a file manager opens it: the album file as the only argument.
+    desk.start(album_file(desk))
+    desk.wait("the album open again", lambda: ALBUM_NAME in main_title(desk), 60)
+    desk.shot("reopened")
+    quit_program(desk)
+
+
+def frame_records(desk, page_file):
+    described = json.loads(desk.vtl("inspect", page_file, "--json").stdout)
+    records = []
+    for layer in described.get("layeredImage", {}).get("layers", []):
+        name = layer.get("name", "")
+        if name.startswith("<Values>"):
+            records.append(name)
+    return records
+
+
+def value(record, number):
+    tag = f"V{number:02d}"
+    start = record.find(f"<{tag}>")
+    if start < 0:
+        return ""
+    end = record.find(f"</{tag}>", start)
+    return record[start + len(tag) + 2:end]
+
+
+def verify_saved_album(desk):
+    album = album_file(desk)
+    folder = os.path.dirname(album)
+    spreads = json.loads(desk.vtl("spreads", album, "--json").stdout)["spreads"]
+    records = {}
+    for spread in spreads:
+        page = os.path.join(folder, spread["pageFile"].replace("\\", "/"))
+        records[spread["index"]] = frame_records(desk, page)
+    photos = [r for rs in records.values() for r in rs if value(r, 2) == "1" and value(r, 4) == "1"]
+    if not photos:
+        raise AssertionError("no placed photo in the saved album")
+    texts = [r for r in records[0] if value(r, 2) in ("2", "5")]
+    if not any(TEXT + "!" in value(r, 22) for r in texts):
+        raise AssertionError("the text is not in the saved album: " + repr([value(r, 22)[:200] for r in texts]))
+    rich = next(value(r, 22) for r in texts if TEXT + "!" in value(r, 22))
+    if "\\b" not in rich or f"\\fs{TEXT_SIZE * 2}" not in rich:
+        raise AssertionError("the text lost its bold or its size: " + rich[:300])
+    references = [value(r, 20) for r in photos]
+    edited = [ref for ref in references if "edit" in ref.lower() or "_e" in ref.lower()]
+    images = os.listdir(os.path.join(folder, "image"))
+    if len(images) <= 12:
+        raise AssertionError(f"no edited photo file in the album's images: {images}")
+    if len(records[2]) == 0:
+        raise AssertionError("the template dropped on spread 3 left no frames")
+
+
+ROADS = [
+    ("first_book", first_book),
+]
