@@ -4,20 +4,28 @@ of its own, the display, the hand, and waits on what the screen shows."""
 import json
 import os
 import shutil
+import socket
 import subprocess
 import time
 
 from xsession import JourneyFailure, XSession, Hand, WidgetDump, centre
 
 SCREEN = (1600, 1000)
-# Nothing listens here: the service is out of reach, as on a machine offline.
-UNREACHABLE_HOST = "http://127.0.0.1:9"
+
+
+def unreachable_host():
+    """An address nothing listens on: the service out of reach, as offline."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return f"http://127.0.0.1:{port}"
 
 
 class Desk:
     """One user's machine for one road: folders, display and hand."""
 
-    def __init__(self, args, folder, photo_count=12, screen=SCREEN):
+    def __init__(self, args, folder, photo_count=12, screen=SCREEN, extra_env=None):
         self.args = args
         self.folder = folder
         self.work = os.path.join(folder, "work")
@@ -42,6 +50,8 @@ class Desk:
         self.screen = WidgetDump(self.dump_file)
         self.programs = []
         self.shots = 0
+        self.service_host = unreachable_host()
+        self.extra_env = extra_env or {}
 
     def env(self):
         return self.session.env({
@@ -52,11 +62,12 @@ class Desk:
             "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
             "VTL_APP_FOLDER": self.app_folder,
-            "VTL_SERVICE_HOST": UNREACHABLE_HOST,
+            "VTL_SERVICE_HOST": self.service_host,
             "VTL_DESKTOP_LOG": self.desktop_log,
             "FOLIMORA_AUTOMATION_FILE": self.dump_file,
             "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --no-sandbox",
             "QTWEBENGINE_DISABLE_SANDBOX": "1",
+            **self.extra_env,
         })
 
     def start(self, *arguments, wait_for="frmmain"):
@@ -134,8 +145,38 @@ class Desk:
     def click(self, name=None, text=None, cls=None, window=None, double=False, timeout=30):
         widget = self.wait(f"enabled {name or text}", lambda: self._enabled(name, text, cls, window),
                            timeout)
+        self.settle(widget["window"])
+        widget = self._enabled(name, text, cls, window) or widget
         self.hand.click(*centre(widget["visible"]), double=double)
         return widget
+
+    def settle(self, window):
+        """Waits until a window is active and the window manager has placed it."""
+        def placed():
+            first = self._window(window)
+            time.sleep(0.1)
+            second = self._window(window)
+            return (first and second and second.get("active") and first["rect"] == second["rect"]
+                    and second)
+        return self.wait(f"window {window} active and still", placed, 20)
+
+    def click_tab(self, bar, text, window=None):
+        """A tab of a tab bar, clicked until it is the current one."""
+        def tab():
+            widget = self.screen.find(name=bar, window=window)
+            return widget and next((t for t in widget.get("tabs", []) if t["text"] == text), None)
+        for _ in range(3):
+            found = self.wait(f"tab {text}", tab)
+            if found.get("current"):
+                return
+            self.settle(self.screen.find(name=bar, window=window)["window"])
+            self.click_at(centre(tab()["rect"]))
+            try:
+                self.wait(f"tab {text} current", lambda: (tab() or {}).get("current"), 3)
+                return
+            except JourneyFailure:
+                continue
+        raise JourneyFailure(f"tab {text} of {bar} did not become current")
 
     def _enabled(self, name, text, cls, window):
         widget = self.screen.find(name=name, text=text, cls=cls, window=window)
@@ -150,7 +191,8 @@ class Desk:
         self.hand.key("ctrl+a")
         self.hand.type(text)
         self.wait(f"{name} to read {text!r}",
-                  lambda: (self.screen.find(name=name, window=window) or {}).get("text") == text, 10)
+                  lambda: (self.screen.find(name=name, window=window) or {}).get("text") == text,
+                  10 + len(text) / 10)
 
     def rows(self, view_name, window=None):
         view = self.screen.find(name=view_name, window=window)

@@ -26,12 +26,9 @@ def make_book(desk):
     desk.start()
     desk.shot("started")
     # A first start offers the products at once.
-    products = desk.wait_window("frmProduct", 60)
+    desk.wait_window("frmProduct", 60)
     desk.shot("products")
-    tabs = desk.widget(name="PannelButton")["tabs"]
-    local = next(tab for tab in tabs if tab["text"] != "在线样册")
-    desk.click_at(centre(local["rect"]))
-    desk.click_at(desk.row_point("AlbumList", 0))
+    choose_local_product(desk)
     desk.click(name="Command1", window="frmProduct")
 
     desk.wait_window("frmAlbumName")
@@ -66,6 +63,16 @@ def make_book(desk):
     desk.wait("the album in the editor", lambda: ALBUM_NAME in main_title(desk), 120)
     desk.wait_gone("frmprograss", 60)
     desk.shot("album-created")
+
+
+def choose_local_product(desk):
+    """The first tab of products on this machine, and its first product."""
+    tabs = desk.widget(name="PannelButton")["tabs"]
+    local = next(tab for tab in tabs if tab["text"] != "在线样册")
+    desk.click_tab("PannelButton", local["text"])
+    desk.settle("frmProduct")
+    desk.click_at(desk.row_point("AlbumList", 0))
+    desk.wait("a product chosen", lambda: any(r.get("selected") for r in desk.rows("AlbumList")))
 
 
 def photo_rows(desk):
@@ -176,7 +183,7 @@ def text_items(desk):
     return [item for item in canvas_items(desk) if item.get("kind") == "text"]
 
 
-def add_and_reedit_text(desk):
+def add_and_reedit_text(desk, shoot=None):
     before = len(text_items(desk))
     desk.click(name="ToolButton3", window="frmmain")  # 添加文字
     desk.wait_window("frmTextEdit")
@@ -203,6 +210,8 @@ def add_and_reedit_text(desk):
     if shown != str(TEXT_SIZE):
         raise AssertionError(f"the re-opened text editor shows size {shown}, not {TEXT_SIZE}")
     desk.shot("text-reopened")
+    if shoot:
+        shoot()
     desk.click(name="Text1", window="frmTextEdit")
     desk.hand.key("ctrl+End")
     desk.hand.type("!")
@@ -271,20 +280,25 @@ def export_pdf(desk):
     press_ok(desk)
 
 
-YES = ("是(&Y)", "&Yes", "是")
-NO = ("否(&N)", "&No", "否")
-OK = ("确定", "OK", "&OK")
+YES = ("是(Y)", "Yes", "是")
+NO = ("否(N)", "No", "否")
+OK = ("确定", "OK")
 
 
 def press(desk, captions):
+    """A button of the message box on screen."""
     def button():
-        for caption in captions:
-            widget = desk.screen.find(cls="QPushButton", text=caption)
-            if widget:
-                return widget
+        for top in desk.screen.windows():
+            if top.get("class") != "QMessageBox":
+                continue
+            for widget in top.get("widgets", []):
+                if widget.get("class") == "QPushButton" and widget.get("visible") and (
+                        widget.get("text") in captions or widget.get("text", "").replace("&", "") in captions):
+                    return dict(widget, window=top.get("name") or top.get("title"))
         return None
     widget = desk.wait(f"a button {captions[0]}", button)
-    desk.click_at(centre(widget["visible"]))
+    desk.settle(widget["window"])
+    desk.click_at(centre(button()["visible"]))
 
 
 def press_yes(desk):
@@ -304,9 +318,8 @@ def quit_program(desk):
     desk.hand.key("alt+F4")
     desk.message()
     press_yes(desk)
-    program = desk.programs[-1]
     deadline = time.time() + 60
-    while program.poll() is None:
+    while any(program.poll() is None for program in desk.programs):
         if time.time() > deadline:
             raise JourneyFailure("the program did not end after the exit question")
         time.sleep(0.2)
@@ -369,6 +382,112 @@ def verify_saved_album(desk):
         raise AssertionError("the template dropped on spread 3 left no frames")
 
 
+def vtl_album(desk, name, photos=4):
+    """An album made beforehand with vtl, as a user who made one earlier has."""
+    chosen = [os.path.join(desk.photos, f) for f in sorted(os.listdir(desk.photos))[:photos]]
+    desk.vtl("--yes", "new", "--product", "3002", "--name", name, "--folder", desk.albums, *chosen)
+    return os.path.join(desk.albums, name, name + ".alb")
+
+
+def to_name_dialog(desk):
+    desk.wait_window("frmProduct", 60)
+    choose_local_product(desk)
+    desk.click(name="Command1", window="frmProduct")
+    desk.wait_window("frmAlbumName")
+    desk.type_into("txtFolder", desk.albums)
+
+
+# Names the name dialog refuses, each with a word of its own, and what the
+# refusal must say (a part of the message).
+WRONG_NAMES = [
+    ("empty", "", "命名"),
+    ("blank", "   ", "命名"),
+    ("slash", "a/b", ""),
+    ("long", "n" * 252, "太长"),
+]
+
+
+def wrong_inputs(args, folder):
+    desk = Desk(args, folder, photo_count=3)
+    try:
+        existing = vtl_album(desk, "Existing")
+        desk.start()
+        to_name_dialog(desk)
+        for label, name, says in WRONG_NAMES:
+            desk.type_into("txtName", name) if name else clear_field(desk, "txtName")
+            desk.click(name="cmdOK", window="frmAlbumName")
+            box, text = desk.message()
+            desk.shot(f"name-{label}")
+            if says not in text:
+                raise AssertionError(f"name {label}: the message {text!r} does not say {says!r}")
+            press_ok(desk)
+            desk.wait("the name dialog again", lambda: desk.screen.modal() == "frmAlbumName")
+
+        # An existing name: No keeps the dialog and the album, Yes goes on.
+        desk.type_into("txtName", "Existing")
+        desk.click(name="cmdOK", window="frmAlbumName")
+        box, text = desk.message()
+        desk.shot("name-existing")
+        if "您是否要覆盖该相册" not in text:
+            raise AssertionError(f"the overwrite question reads {text!r}")
+        press_no(desk)
+        desk.wait("the name dialog again", lambda: desk.screen.modal() == "frmAlbumName")
+        if not os.path.isfile(existing):
+            raise AssertionError("answering No removed the existing album")
+        desk.click(name="cmdOK", window="frmAlbumName")
+        desk.message()
+        press_yes(desk)
+
+        # No photo chosen: 创建相册 says so and asks before an empty album.
+        desk.wait_window("frmSelectPhoto")
+        desk.click(text="创建相册", window="frmSelectPhoto")
+        box, text = desk.message()
+        desk.shot("no-photos")
+        if "照片" not in text:
+            raise AssertionError(f"creating without photos says {text!r}")
+        press_no(desk)
+        desk.wait("the photo selection again", lambda: desk.screen.modal() == "frmSelectPhoto")
+        if not os.path.isfile(existing):
+            raise AssertionError("the existing album went before a new one was made")
+    finally:
+        desk.close()
+
+
+def clear_field(desk, name):
+    desk.click(name=name)
+    desk.hand.key("ctrl+a", "BackSpace")
+
+
+def second_starts(args, folder):
+    desk = Desk(args, folder, photo_count=3)
+    try:
+        album = vtl_album(desk, "Second start")
+        first = desk.start()
+        desk.wait_window("frmProduct", 60)
+        desk.click(name="CommandClose", window="frmProduct")
+        desk.wait_gone("frmProduct")
+        # A second plain start hands over to the first and ends.
+        second = desk.start(wait_for=None)
+        if second.wait(30) != 0:
+            raise AssertionError(f"the second start exited {second.returncode}")
+        if first.poll() is not None:
+            raise AssertionError("the first instance ended on a second start")
+        # A second start with an album file: the first instance opens it.
+        third = desk.start(album, wait_for=None)
+        if third.wait(30) != 0:
+            raise AssertionError(f"the start with an album exited {third.returncode}")
+        desk.wait("the album open in the first instance", lambda: "Second start" in main_title(desk), 60)
+        desk.shot("opened-by-second-start")
+        windows = [w for w in desk.screen.windows() if w.get("name") == "frmmain"]
+        if len(windows) != 1:
+            raise AssertionError(f"{len(windows)} main windows after the second starts")
+        quit_program(desk)
+    finally:
+        desk.close()
+
+
 ROADS = [
     ("first_book", first_book),
+    ("wrong_inputs", wrong_inputs),
+    ("second_starts", second_starts),
 ]

@@ -177,14 +177,19 @@ class WidgetDump:
     def windows(self):
         return self.read()["windows"]
 
+    def modal(self):
+        """The object name of the window that takes the input now."""
+        return self.read().get("modal", "")
+
     def widgets(self, window=None):
         for top in self.windows():
             if window and window not in (top.get("name"), top.get("title")):
                 continue
-            yield top
+            top_name = top.get("name") or top.get("title")
+            yield dict(top, window=top_name)
             for widget in top.get("widgets", []):
                 widget = dict(widget)
-                widget["window"] = top.get("name")
+                widget["window"] = top_name
                 yield widget
 
     def find(self, name=None, text=None, cls=None, window=None, shown=True):
