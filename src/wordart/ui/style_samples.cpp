@@ -26,7 +26,7 @@ QString SampleCaption(const QString& text) {
     const QList<uint> characters = trimmed.toUcs4();
     if (characters.size() <= kSampleCharacters) return trimmed;
     const auto* first = reinterpret_cast<const char32_t*>(characters.constData());
-    return QString::fromUcs4(first, kSampleCharacters);
+    return QString::fromUcs4(first, kSampleCharacters).trimmed();
   }
   return QStringLiteral("文字");
 }

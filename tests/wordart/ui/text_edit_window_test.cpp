@@ -258,6 +258,7 @@ TEST(StyleSampleCaption, FirstLineCutToAFewCharacters) {
       {"\n  海边  \nsecond", "海边"},
       {"我们的海边的夏天", "我们的海边的"},
       {"Summer holiday", "Summer"},
+      {"海边的夏天 2026", "海边的夏天"},  // no blank at the cut
       {"😀😀😀😀😀😀😀", "😀😀😀😀😀😀"},  // whole characters, never half a pair
   };
   for (const auto& c : cases) {
