@@ -59,8 +59,10 @@ OverlayState ComputeOverlays(const AlbumSession& s) {
     const bool holdsPhoto = record.number(kFrameHasPhoto) == 1;
     if (record.kind() == kFrameKindPhoto && !holdsPhoto) {
       overlay.caption = EmptyPhotoFrameCaption();
-    } else if ((record.kind() == kFrameKindText || record.kind() == kFrameKindWordArt) && !holdsPhoto) {
-      // Only while it is empty ("V04" 0): over a written text it would hide it.
+    } else if ((record.kind() == kFrameKindText || record.kind() == kFrameKindWordArt) &&
+               !holdsPhoto && s.canvas.layer(ContentLayer(n)).picture.isNull()) {
+      // Only while it is empty ("V04" 0) and shows nothing: over a written
+      // text, or the text editor's preview of a new one, it would hide it.
       overlay.caption = TextItemCaption();
     }
     overlay.lowResolution = IsLowResolution(record, content, s.displayScale);

@@ -2,7 +2,6 @@
 
 #include "platform/rounding.h"
 
-
 #include <algorithm>
 
 namespace vtl::photoedit {
@@ -52,6 +51,14 @@ NumberBoxEdit EditNumberBox(const QString& typed, int lastValid) {
   const uint value = typed.toUInt(&ok);
   if (digitsOnly && ok && value <= 255) return {QString::number(value), int(value)};
   return {QString::number(lastValid), std::nullopt};
+}
+
+void ColourPickState::open(QRgb current) {
+  setBoxes(current);
+  if (*m_lightness == 0.0 || *m_lightness == 1.0) {
+    m_lightness = 0.5;
+    m_barPointer = 0.5;
+  }
 }
 
 bool ColourPickState::pickField(int x, int y) {

@@ -43,8 +43,11 @@ NumberBoxEdit EditNumberBox(const QString& typed, int lastValid);
 class ColourPickState {
  public:
   // The caller's colour fills the boxes: the swatch shows it and both
-  // pointers stand at its own hue, saturation and lightness.
-  void open(QRgb current) { setBoxes(current); }
+  // pointers stand at its own hue, saturation and lightness. Black and
+  // white (lightness 0 or 1, as a caller that has chosen no colour yet
+  // passes) leave no hue to pick: the bar then stands at mid lightness, so
+  // that a click in the field gives the colour clicked, not black again.
+  void open(QRgb current);
 
   // A click or drag at field pixel (x, y); false (nothing changed) outside
   // the field. Once the bar has been picked the colour follows at once.

@@ -3,6 +3,7 @@
 #include "canvas/layered_image.h"
 #include "platform/code_page.h"
 #include "platform/rounding.h"
+#include "wordart/plain_text_look.h"
 #include "wordart/gdi_brush.h"
 #include "wordart/rtf_image.h"
 #include "wordart/rtf_reader.h"
@@ -13,6 +14,7 @@
 #include "wordart/word_art_sample.h"
 #include "wordart/wordart_messages.h"
 
+#include <QFontDatabase>
 #include <QPainter>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -168,6 +170,7 @@ TextItemSettings ReadTextItemSettings(const FrameRecord& r) {
   s.shadowWidth = r.number(kValueShadowWidth);
   s.shadowColour = quint32(r.number(kValueShadowColour));
   s.style = r.number(kFrameWordArtStyle);
+  if (!s.wordArt && !s.rtf.isEmpty()) ReadPlainTextLook(s.rtf, s);
   return ClampedSettings(s);
 }
 
@@ -190,6 +193,17 @@ void WriteTextItemSettings(const TextItemSettings& settings, FrameRecord& r) {
   r.setNumber(kValueShadowWidth, s.shadowWidth);
   r.setNumber(kValueShadowColour, int(s.shadowColour));
   r.setNumber(kFrameWordArtStyle, s.style);
+}
+
+QString DefaultTextFontFamily() {
+  static const char* const preferred[] = {"Noto Sans CJK SC", "WenQuanYi Micro Hei",
+                                          "WenQuanYi Zen Hei"};
+  for (const char* family : preferred) {
+    if (QFontDatabase::hasFamily(QString::fromLatin1(family))) return QString::fromLatin1(family);
+  }
+  const QStringList chinese = QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+  if (!chinese.isEmpty()) return chinese.first();
+  return TextItemSettings().fontFamily;
 }
 
 QByteArray PlainTextRtf(const QString& text, const TextItemSettings& settings) {

@@ -73,8 +73,17 @@ inline constexpr int kMaxPlainTextCharacters = 5000;
 TextItemSettings ClampedSettings(TextItemSettings settings);
 
 // The settings kept in a text item's record; the word-art values of a plain
-// text item are read too (what a switch of panel starts from).
+// text item are read too (what a switch of panel starts from). A plain text
+// item keeps its look only in its rich text: its family, size, bold, italic,
+// text colour and alignment are those of the text's first character and
+// paragraph.
 TextItemSettings ReadTextItemSettings(const editor::FrameRecord& record);
+
+// The family a new text item starts with: the first installed of the CJK
+// families the system offers (Noto Sans CJK SC, then WenQuanYi Micro Hei and
+// Zen Hei), else any family that writes Simplified Chinese, else the
+// settings' default.
+QString DefaultTextFontFamily();
 // Writes "V02" (2 plain text, 5 word art), "V04" (1 when the text is not
 // empty), "V20" (empty) and "V22" (the rich text); for word art also "V30"
 // to "V33", "V35", "V36", "V38" to "V41", "V48" and the style.

@@ -18,12 +18,19 @@ TEST(Overlays, CaptionsAndOutlines) {
   // A text item that holds text ("V04" 1) shows it, not the caption.
   const int written = f.addFrame(kFrameKindWordArt, 1, QRect(1000, 0, 1000, 800), QRect(1100, 300, 60, 30));
   f.setValue(written, kFrameHasPhoto, 1);
+  // A new text item while the text editor previews it: "V04" is still 0,
+  // but the page shows the text.
+  const int previewed =
+      f.addFrame(kFrameKindText, 1, QRect(1000, 0, 1000, 800), QRect(1100, 400, 60, 30));
+  QImage preview(60, 30, QImage::Format_ARGB32_Premultiplied);
+  preview.fill(Qt::black);
+  f.s.canvas.setLayerPicture(ContentLayer(previewed), preview);
 
   const OverlayState state = ComputeOverlays(f.s);
-  ASSERT_EQ(state.frames.size(), 7u);
+  ASSERT_EQ(state.frames.size(), 8u);
   const std::pair<int, QString> captions[] = {{empty, "拖入照片"}, {photo, ""}, {text, "双击编辑文字"},
                                               {wordArt, "双击编辑文字"}, {other, ""}, {decoration, ""},
-                                              {written, ""}};
+                                              {written, ""}, {previewed, ""}};
   for (const auto& [n, caption] : captions) {
     EXPECT_EQ(state.frames[n - 1].frame, n);
     EXPECT_EQ(state.frames[n - 1].caption, caption) << n;

@@ -148,3 +148,29 @@ TEST(ColourPick, StyleRecordTakesThePickedColourForItsKey) {
   EXPECT_TRUE(CarriesFrameStyle(QStringLiteral("COLORSHADOW")));
   EXPECT_FALSE(CarriesFrameStyle(QString()));
 }
+
+TEST(ColourPick, BlackOrWhiteOpensTheBarAtMidLightness) {
+  // Black or white has no hue: a click in the field must give the hue
+  // clicked, not the caller's black or white again.
+  const struct {
+    QRgb opened;
+    QPoint field;
+    QRgb picked;
+  } cases[] = {
+      {qRgb(0, 0, 0), {40, 0}, qRgb(255, 0, 0)},
+      {qRgb(255, 255, 255), {200, 0}, qRgb(0, 0, 255)},
+  };
+  for (const auto& c : cases) {
+    ColourPickState state;
+    state.open(c.opened);
+    EXPECT_EQ(state.colour(), c.opened);  // the swatch keeps the caller's colour
+    EXPECT_EQ(state.barTag(), QStringLiteral("0.5"));
+    EXPECT_DOUBLE_EQ(state.barPointer(), 0.5);
+    ASSERT_TRUE(state.pickField(c.field.x(), c.field.y()));
+    EXPECT_EQ(state.colour(), c.picked) << qRed(c.opened);
+  }
+  // Any other colour keeps its own lightness.
+  ColourPickState dark;
+  dark.open(qRgb(10, 0, 0));
+  EXPECT_DOUBLE_EQ(*dark.lightness(), 5 / 255.0);
+}

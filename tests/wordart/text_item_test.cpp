@@ -1,10 +1,13 @@
 // Text items: settings kept in the frame record, and the pictures rendered
 // for plain text and word art.
+#include "wordart/plain_text_look.h"
 #include "wordart/rtf_reader.h"
 #include "wordart/text_item.h"
 #include "wordart/text_layout.h"
 
 #include "support/gui_application.h"
+
+#include <QFontDatabase>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,64 @@ TEST(TextItemRecord, PlainTextWritesItsKindAndTextOnly) {
   s.rtf = PlainTextRtf(QString(), s);
   WriteTextItemSettings(s, record);
   EXPECT_EQ(record.number(4), 0);
+}
+
+TEST(TextItemRecord, PlainTextReadsItsLookFromItsRichText) {
+  // The record of plain text keeps only the rich text: what the editor
+  // shows again must come from there, not from the record's defaults.
+  const struct {
+    const char* family;
+    int size;
+    bool bold, italic;
+    quint32 colour;
+    int alignment;
+  } cases[] = {
+      {"DejaVu Sans", 38, true, false, WindowsColour(255, 105, 180), kTextAlignCentre},
+      {"Liberation Serif", 9, false, true, WindowsColour(0, 0, 0), kTextAlignLeft},
+      {"Noto Sans CJK SC", 120, true, true, WindowsColour(10, 200, 30), kTextAlignRight},
+      {"Liberation Sans", 16, false, false, WindowsColour(1, 2, 3), kTextAlignFit},
+  };
+  for (const auto& c : cases) {
+    TextItemSettings s;
+    s.fontFamily = QString::fromUtf8(c.family);
+    s.fontSize = c.size;
+    s.bold = c.bold;
+    s.italic = c.italic;
+    s.textColour = c.colour;
+    s.alignment = c.alignment;
+    s.rtf = PlainTextRtf(QStringLiteral("粉色的字\nsecond"), s);
+    FrameRecord record;
+    WriteTextItemSettings(s, record);
+    const TextItemSettings back = ReadTextItemSettings(record);
+    EXPECT_FALSE(back.wordArt);
+    EXPECT_EQ(back.rtf, s.rtf);
+    EXPECT_EQ(back.fontFamily, s.fontFamily);
+    EXPECT_EQ(back.fontSize, c.size) << c.family;
+    EXPECT_EQ(back.bold, c.bold) << c.family;
+    EXPECT_EQ(back.italic, c.italic) << c.family;
+    EXPECT_EQ(back.textColour, c.colour) << c.family;
+    EXPECT_EQ(back.alignment, c.alignment) << c.family;
+  }
+
+  // Nothing to read: the record's values stay.
+  FrameRecord empty;
+  empty.setNumber(2, 2);
+  const TextItemSettings none = ReadTextItemSettings(empty);
+  EXPECT_EQ(none.fontFamily, QStringLiteral("Arial"));
+  EXPECT_EQ(none.fontSize, 16);
+  TextItemSettings untouched;
+  EXPECT_FALSE(ReadPlainTextLook("not rich text", untouched));
+  EXPECT_EQ(untouched, TextItemSettings());
+}
+
+TEST(TextItemSettingsTest, NewItemsDefaultToAFamilyThatWritesChinese) {
+  const QString family = DefaultTextFontFamily();
+  EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
+      << family.toStdString();
+  // Set-up installs Noto CJK: it is the first choice.
+  if (QFontDatabase::hasFamily(QStringLiteral("Noto Sans CJK SC"))) {
+    EXPECT_EQ(family, QStringLiteral("Noto Sans CJK SC"));
+  }
 }
 
 TEST(TextItemRender, WordArtAndPlainTextGivePicturesWithTransparency) {

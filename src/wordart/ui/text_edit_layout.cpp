@@ -2,6 +2,7 @@
 // box, the font row, the word-art row (outline, opacity, style, shadow) and
 // the bottom row with "预览" and "确定".
 #include "shell/ui/app_style.h"
+#include "wordart/ui/font_size_steps.h"
 #include "wordart/ui/style_samples.h"
 #include "wordart/ui/text_editor_labels.h"
 #include "wordart/ui/style_strip.h"
@@ -16,8 +17,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -111,13 +114,24 @@ void TextEditWindow::buildControls() {
   m_fontList = new QFontComboBox(this);
   m_fontList->setObjectName(QStringLiteral("cboFontName"));
   m_fontList->setMinimumWidth(170);
-  m_sizeSlider = NewSlider(QStringLiteral("SliderFontSize"), 8, 120, 16, this);
-  m_sizeLabel = NewValueLabel(QStringLiteral("LabelFontSize"), QStringLiteral("16"), this);
+  const int steps = int(FontSizeSteps().size());
+  m_sizeSlider =
+      NewSlider(QStringLiteral("SliderFontSize"), 0, steps - 1, FontSizeStepOf(16), this);
+  m_sizeSlider->setSingleStep(1);
+  m_sizeSlider->setPageStep(4);
+  // Room for the hand on every step.
+  m_sizeSlider->setMinimumWidth(6 * (steps - 1));
+  m_sizeBox = new QSpinBox(this);
+  m_sizeBox->setObjectName(QStringLiteral("LabelFontSize"));
+  m_sizeBox->setRange(kMinTextFontSize, kMaxTextFontSize);
+  m_sizeBox->setValue(16);
+  m_sizeBox->setAccessibleName(QStringLiteral("文字大小"));
   fontRow->addWidget(NewCaption("字体", m_fontList, this), 0, 0);
   fontRow->addWidget(m_fontList, 0, 1);
-  fontRow->addWidget(NewCaption("文字大小", m_sizeSlider, this), 0, 2);
+  fontRow->addWidget(NewCaption("文字大小", m_sizeBox, this), 0, 2);
   fontRow->addWidget(m_sizeSlider, 0, 3);
-  fontRow->addWidget(m_sizeLabel, 0, 4);
+  fontRow->addWidget(m_sizeBox, 0, 4);
+  fontRow->setColumnStretch(3, 1);
 
   auto* toggles = new QHBoxLayout;
   toggles->setSpacing(4);
@@ -200,6 +214,9 @@ void TextEditWindow::buildControls() {
   layout->addWidget(m_wordArtOnly);
 
   m_strip = new StyleStrip(this);
+  m_sampleDelay = new QTimer(this);
+  m_sampleDelay->setSingleShot(true);
+  m_sampleDelay->setInterval(400);
 
   auto* bottom = new QHBoxLayout;
   m_preview = new QCheckBox(QStringLiteral("预览"), this);
@@ -213,7 +230,7 @@ void TextEditWindow::buildControls() {
   layout->addLayout(bottom);
 
   // The keyboard goes through the controls in the order they are shown.
-  QWidget* order[] = {m_tabs, m_text, m_fontList, m_sizeSlider, m_bold, m_italic,
+  QWidget* order[] = {m_tabs, m_text, m_fontList, m_sizeSlider, m_sizeBox, m_bold, m_italic,
                       m_align[kTextAlignLeft], m_align[kTextAlignCentre], m_align[kTextAlignRight], m_align[kTextAlignFit],
                       m_colour[0], m_colour[1], m_widthSlider, m_opacitySlider, m_colour[2],
                       m_shadowSlider, m_styleBox, m_preview, m_ok};

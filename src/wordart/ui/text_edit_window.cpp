@@ -1,6 +1,7 @@
 #include "wordart/ui/text_edit_window.h"
 
 #include "photoedit/ui/colour_picker.h"
+#include "wordart/ui/font_size_steps.h"
 #include "wordart/ui/style_samples.h"
 #include "wordart/rtf_reader.h"
 #include "wordart/rtf_writer.h"
@@ -15,12 +16,15 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 #include <utility>
@@ -68,16 +72,26 @@ void TextEditWindow::connectControls() {
     changed();
   });
   connect(m_text, &QTextEdit::textChanged, this, &TextEditWindow::changed);
+  connect(m_text, &QTextEdit::textChanged, m_sampleDelay, qOverload<>(&QTimer::start));
+  connect(m_sampleDelay, &QTimer::timeout, this, &TextEditWindow::showSampleText);
   connect(m_fontList, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
     if (m_showing) return;
     m_family = font.family();
     QTextCharFormat format;
     format.setFontFamilies({font.family()});
     formatWholeText(format);
+    m_sampleDelay->start();
     changed();
   });
-  connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int size) {
-    m_sizeLabel->setNum(size);
+  // The box holds the size; the slider moves it from step to step.
+  connect(m_sizeSlider, &QSlider::valueChanged, this, [this](int position) {
+    if (FontSizeStepOf(m_sizeBox->value()) != position) {
+      m_sizeBox->setValue(FontSizeSteps().value(position, m_sizeBox->value()));
+    }
+  });
+  connect(m_sizeBox, &QSpinBox::valueChanged, this, [this](int size) {
+    const QSignalBlocker still(m_sizeSlider);
+    m_sizeSlider->setValue(FontSizeStepOf(size));
     QTextCharFormat format;
     format.setFontPointSize(size);
     formatWholeText(format);
@@ -149,11 +163,10 @@ void TextEditWindow::showValues(const TextItemSettings& given) {
   m_family = v.fontFamily;
   m_fontList->setCurrentFont(QFont(v.fontFamily));
   // A value beyond a slider's usual range widens it rather than being cut.
-  m_sizeSlider->setRange(qMin(8, v.fontSize), qMax(120, v.fontSize));
   m_widthSlider->setMaximum(qMax(20, v.outlineWidth));
   m_shadowSlider->setMaximum(qMax(30, v.shadowWidth));
-  m_sizeSlider->setValue(v.fontSize);
-  m_sizeLabel->setNum(m_sizeSlider->value());
+  m_sizeBox->setValue(v.fontSize);
+  m_sizeSlider->setValue(FontSizeStepOf(v.fontSize));
   m_bold->setChecked(v.bold);
   m_italic->setChecked(v.italic);
   m_alignment = v.alignment;
@@ -180,6 +193,8 @@ void TextEditWindow::showValues(const TextItemSettings& given) {
   alignWholeText();
   m_text->moveCursor(QTextCursor::End);
   m_showing = false;
+  m_sampleDelay->stop();
+  showSampleText();
 }
 
 TextItemSettings TextEditWindow::values() const {
@@ -187,7 +202,7 @@ TextItemSettings TextEditWindow::values() const {
   v.wordArt = m_wordArt;
   v.rtf = m_text->document()->isEmpty() ? QByteArray() : WriteRtf(*m_text->document());
   v.fontFamily = m_family;
-  v.fontSize = m_sizeSlider->value();
+  v.fontSize = m_sizeBox->value();
   v.bold = m_bold->isChecked();
   v.italic = m_italic->isChecked();
   v.alignment = m_alignment;
@@ -255,6 +270,10 @@ void TextEditWindow::chooseStyle(int style) {
   m_styleBox->setText(StyleName(style) + QStringLiteral("  ▾"));
   m_styleBox->setFocus(Qt::PopupFocusReason);
   changed();
+}
+
+void TextEditWindow::showSampleText() {
+  m_strip->setSample(m_text->toPlainText(), m_family);
 }
 
 void TextEditWindow::accept() {

@@ -13,9 +13,11 @@ class QFontComboBox;
 class QLabel;
 class QPushButton;
 class QSlider;
+class QSpinBox;
 class QTabBar;
 class QTextCharFormat;
 class QTextEdit;
+class QTimer;
 class QToolButton;
 
 namespace vtl::wordart::ui {
@@ -42,8 +44,9 @@ class TextEditWindow : public QDialog {
   QTabBar* panelTabs() const { return m_tabs; }
   QTextEdit* textBox() const { return m_text; }                // Text1
   QFontComboBox* fontList() const { return m_fontList; }       // cboFontName
+  // The slider steps through FontSizeSteps(); the box holds the size.
   QSlider* sizeSlider() const { return m_sizeSlider; }         // SliderFontSize
-  QLabel* sizeLabel() const { return m_sizeLabel; }            // LabelFontSize
+  QSpinBox* sizeBox() const { return m_sizeBox; }              // LabelFontSize
   QToolButton* boldButton() const { return m_bold; }           // CommandLB 11
   QToolButton* italicButton() const { return m_italic; }       // CommandLB 12
   // By alignment value (kTextAlignLeft ... kTextAlignFit).
@@ -81,6 +84,8 @@ class TextEditWindow : public QDialog {
   void chooseColour(int index);
   void showColour(int index);
   void chooseStyle(int style);
+  // The style samples show the text and family in the box.
+  void showSampleText();
   void ended(bool committed, bool ok);
 
   TextItemLink& m_link;
@@ -99,7 +104,7 @@ class TextEditWindow : public QDialog {
   QTextEdit* m_text = nullptr;
   QFontComboBox* m_fontList = nullptr;
   QSlider* m_sizeSlider = nullptr;
-  QLabel* m_sizeLabel = nullptr;
+  QSpinBox* m_sizeBox = nullptr;
   QToolButton* m_bold = nullptr;
   QToolButton* m_italic = nullptr;
   QList<QToolButton*> m_align;  // by alignment value
@@ -110,6 +115,7 @@ class TextEditWindow : public QDialog {
   QLabel* m_opacityLabel = nullptr;
   QPushButton* m_styleBox = nullptr;
   StyleStrip* m_strip = nullptr;
+  QTimer* m_sampleDelay = nullptr;  // typing re-renders the samples once it pauses
   QSlider* m_shadowSlider = nullptr;
   QLabel* m_shadowLabel = nullptr;
   QWidget* m_wordArtOnly = nullptr;

@@ -23,8 +23,10 @@ TextItemLink::TextItemLink(editor::EditorFacade& facade, int frame, double viewS
 TextItemSettings TextItemLink::load() const {
   const editor::AlbumSession& s = m_facade.session();
   if (!editor::IsEmptyTextItem(s, m_frame)) return ReadTextItemSettings(editor::ReadFrame(s.canvas, m_frame));
-  // A new item: the editor's own start values, in the font used last.
+  // A new item: the editor's own start values, in the font used last or
+  // else in a font that writes Chinese.
   TextItemSettings settings;
+  settings.fontFamily = DefaultTextFontFamily();
   settings.wordArt = editor::ReadFrame(s.canvas, m_frame).kind() == editor::kFrameKindWordArt;
   if (const auto font = m_facade.lastTextFont()) {
     settings.fontFamily = font->family;

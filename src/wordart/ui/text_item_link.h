@@ -26,7 +26,8 @@ class TextItemLink : public QObject {
 
   int frame() const { return m_frame; }
   // The item's settings as its record keeps them; a new item starts with
-  // the font family and size committed last in this run.
+  // the font family and size committed last in this run (the default CJK
+  // family before the first commit).
   TextItemSettings load() const;
 
   void preview(const TextItemSettings& settings);

@@ -107,6 +107,17 @@ TEST_F(ColourPickDialogTest, FieldAndBarClicksPickTheColour) {
   EXPECT_EQ(boxes(*dialog), HlsToRgb(0, 1, 0.75));
 }
 
+TEST_F(ColourPickDialogTest, BlackOpensOnMidLightnessSoTheFieldGivesColours) {
+  open(qRgb(0, 0, 0));  // a new text's colour
+  EXPECT_EQ(swatchColour(*dialog), qRgb(0, 0, 0));
+  EXPECT_EQ(dialog->bar()->pointerY(), 128);
+  clickField({120, 0});  // green, full saturation
+  EXPECT_EQ(boxes(*dialog), qRgb(0, 255, 0));
+  EXPECT_EQ(swatchColour(*dialog), qRgb(0, 255, 0));
+  clickField({200, 128});  // blue at half saturation
+  EXPECT_EQ(boxes(*dialog), HlsToRgb(4, 64 / 128.0, 0.5));
+}
+
 TEST_F(ColourPickDialogTest, DragsFollowTheMouse) {
   open(qRgb(128, 128, 128));
   drag(dialog->field(), dialog->field()->widgetPoint({40, 100}), dialog->field()->widgetPoint({120, 0}));

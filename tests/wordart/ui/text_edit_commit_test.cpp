@@ -6,6 +6,7 @@
 #include "text_editor_fixture.h"
 #include "wordart/rtf_reader.h"
 #include "wordart/wordart_messages.h"
+#include "wordart/ui/font_size_steps.h"
 #include "wordart/ui/open_text_editor.h"
 #include "wordart/ui/text_editor_opener.h"
 #include "wordart/ui/style_strip.h"
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -106,7 +110,7 @@ TEST_F(TextEditCommitTest, StyleOneLaysOutAsStyleZeroAndStyleTwoDoesNot) {
 TEST_F(TextEditCommitTest, OutlineWidthZeroRemovesThePenAndThreeBringsItBackInTheLastColour) {
   openWindow();
   window->panelTabs()->setCurrentIndex(1);
-  window->sizeSlider()->setValue(48);
+  window->sizeBox()->setValue(48);
   type(QStringLiteral("HELLO"));
   photoedit::ui::ScriptedColourPicks picks;
   picks.answer(qRgb(0, 0, 255));
@@ -150,7 +154,7 @@ TEST_F(TextEditCommitTest, CommitWritesTheRecordValues) {
   type(QStringLiteral("我们的海边"));
   window->fontList()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
   const QString family = window->fontList()->currentFont().family();
-  window->sizeSlider()->setValue(30);
+  window->sizeBox()->setValue(30);
   QTest::mouseClick(window->boldButton(), Qt::LeftButton);
   QTest::mouseClick(window->italicButton(), Qt::LeftButton);
   QTest::mouseClick(window->alignButton(kTextAlignFit), Qt::LeftButton);
@@ -208,7 +212,7 @@ TEST_F(TextEditCommitTest, EscPutsTheItemBackAsItWas) {
   openWindow();
   window->textBox()->selectAll();
   type(QStringLiteral("Something else entirely"));
-  window->sizeSlider()->setValue(40);
+  window->sizeBox()->setValue(40);
   ASSERT_TRUE(previewed());
   EXPECT_NE(content().rect(), rect);
   QTest::keyClick(window.get(), Qt::Key_Escape);
@@ -241,7 +245,7 @@ TEST_F(TextEditCommitTest, AnItemOpenedAgainShowsWhatWasCommitted) {
   openWindow();
   window->panelTabs()->setCurrentIndex(1);
   type(QStringLiteral("重新打开"));
-  window->sizeSlider()->setValue(36);
+  window->sizeBox()->setValue(36);
   QTest::mouseClick(window->boldButton(), Qt::LeftButton);
   QTest::mouseClick(window->alignButton(kTextAlignRight), Qt::LeftButton);
   window->widthSlider()->setValue(5);
@@ -262,7 +266,7 @@ TEST_F(TextEditCommitTest, AnItemOpenedAgainShowsWhatWasCommitted) {
   a.rtf.clear();
   b.rtf.clear();
   EXPECT_EQ(a, b);
-  EXPECT_EQ(window->sizeLabel()->text(), QStringLiteral("36"));
+  EXPECT_EQ(window->sizeBox()->value(), 36);
   EXPECT_EQ(window->opacityLabel()->text(), QStringLiteral("50.20%"));
   EXPECT_EQ(window->shadowLabel()->text(), QStringLiteral("6"));
   EXPECT_TRUE(window->boldButton()->isChecked());
@@ -270,11 +274,66 @@ TEST_F(TextEditCommitTest, AnItemOpenedAgainShowsWhatWasCommitted) {
   EXPECT_TRUE(window->styleBox()->text().startsWith(QStringLiteral("波峰形")));
 }
 
+TEST_F(TextEditCommitTest, APlainTextOpenedAgainKeepsItsLookAndAnUnchangedOkKeepsTheRecord) {
+  // Pink, bold, italic, 38 points, centred, in a family of its own; the
+  // record of plain text keeps all of it in the rich text alone.
+  const QRgb pink = qRgb(255, 105, 180);
+  openWindow();
+  type(QStringLiteral("粉色的字"));
+  window->fontList()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
+  const QString family = window->fontList()->currentFont().family();
+  window->sizeBox()->setValue(38);
+  QTest::mouseClick(window->boldButton(), Qt::LeftButton);
+  QTest::mouseClick(window->italicButton(), Qt::LeftButton);
+  QTest::mouseClick(window->alignButton(kTextAlignCentre), Qt::LeftButton);
+  photoedit::ui::ScriptedColourPicks picks;
+  picks.answer(pink);
+  QTest::mouseClick(window->textColourButton(), Qt::LeftButton);
+  // A text stored underlined (the editor has no control for it) keeps it.
+  QTextCursor all(window->textBox()->document());
+  all.select(QTextCursor::Document);
+  QTextCharFormat underline;
+  underline.setFontUnderline(true);
+  all.mergeCharFormat(underline);
+  QTest::mouseClick(window->okButton(), Qt::LeftButton);
+  ASSERT_TRUE(closedWith(QDialog::Accepted));
+  const QString committed = record().toXml();
+  EXPECT_EQ(record().number(2), 2);
+  window.reset();
+  link.reset();
+
+  openWindow();
+  EXPECT_EQ(window->panelTabs()->currentIndex(), 0);
+  EXPECT_EQ(window->fontList()->currentFont().family(), family);
+  EXPECT_EQ(window->sizeBox()->value(), 38);
+  EXPECT_TRUE(window->boldButton()->isChecked());
+  EXPECT_TRUE(window->italicButton()->isChecked());
+  EXPECT_TRUE(window->alignButton(kTextAlignCentre)->isChecked());
+  const TextItemSettings shown = window->values();
+  EXPECT_EQ(shown.fontFamily, family);
+  EXPECT_EQ(shown.textColour, WindowsColour(255, 105, 180));
+  const QTextCharFormat f = window->textBox()->document()->begin().begin().fragment().charFormat();
+  EXPECT_EQ(f.fontPointSize(), 38);
+  EXPECT_GE(f.fontWeight(), QFont::Bold);
+  EXPECT_TRUE(f.fontItalic());
+  EXPECT_TRUE(f.fontUnderline());
+  EXPECT_EQ(f.foreground().color(), QColor(pink));
+  // Nothing asked of the picker but the text's own colour.
+  picks.answer(std::nullopt);
+  QTest::mouseClick(window->textColourButton(), Qt::LeftButton);
+  ASSERT_EQ(picks.requests().size(), 2u);
+  EXPECT_EQ(picks.requests()[1].current, pink);
+
+  QTest::mouseClick(window->okButton(), Qt::LeftButton);
+  ASSERT_TRUE(closedWith(QDialog::Accepted));
+  EXPECT_EQ(record().toXml(), committed);
+}
+
 TEST_F(TextEditCommitTest, ANewItemStartsWithTheFontCommittedLast) {
   openWindow();
   window->fontList()->setCurrentFont(QFont(QStringLiteral("DejaVu Sans")));
   const QString family = window->fontList()->currentFont().family();
-  window->sizeSlider()->setValue(28);
+  window->sizeBox()->setValue(28);
   type(QStringLiteral("一"));
   window->okButton()->click();
   ASSERT_TRUE(closedWith(QDialog::Accepted));
@@ -286,8 +345,8 @@ TEST_F(TextEditCommitTest, ANewItemStartsWithTheFontCommittedLast) {
   frame = album.session.selectedFrame;
   openWindow();
   EXPECT_EQ(window->fontList()->currentFont().family(), family);
-  EXPECT_EQ(window->sizeSlider()->value(), 28);
-  EXPECT_EQ(window->sizeLabel()->text(), QStringLiteral("28"));
+  EXPECT_EQ(window->sizeBox()->value(), 28);
+  EXPECT_EQ(window->sizeSlider()->value(), FontSizeStepOf(28));
   EXPECT_EQ(window->textBox()->toPlainText(), QString());
 }
 
@@ -307,8 +366,13 @@ TEST_F(TextEditCommitTest, KeyboardAlone) {
   ASSERT_EQ(focused(), window->fontList());
   tab();
   ASSERT_EQ(focused(), window->sizeSlider());
-  for (int i = 0; i < 4; ++i) QTest::keyClick(focused(), Qt::Key_Right);
-  EXPECT_EQ(window->sizeLabel()->text(), QStringLiteral("20"));
+  // Two steps of the size list from 16; then one point up in the box.
+  for (int i = 0; i < 2; ++i) QTest::keyClick(focused(), Qt::Key_Right);
+  EXPECT_EQ(window->sizeBox()->value(), 20);
+  tab();
+  ASSERT_EQ(focused(), window->sizeBox());
+  QTest::keyClick(focused(), Qt::Key_Up);
+  EXPECT_EQ(window->sizeBox()->value(), 21);
   tab();
   ASSERT_EQ(focused(), window->boldButton());
   QTest::keyClick(focused(), Qt::Key_Space);
@@ -325,7 +389,7 @@ TEST_F(TextEditCommitTest, KeyboardAlone) {
   const TextItemSettings stored = ReadTextItemSettings(record());
   EXPECT_TRUE(stored.wordArt);
   EXPECT_EQ(stored.plainText(), QStringLiteral("键盘"));
-  EXPECT_EQ(stored.fontSize, 20);
+  EXPECT_EQ(stored.fontSize, 21);
   EXPECT_TRUE(stored.bold);
   EXPECT_EQ(stored.style, 1);
 }

@@ -2,14 +2,18 @@
 // with, the keys, the style strip and the colour buttons.
 #include "photoedit/ui/colour_picker.h"
 #include "text_editor_fixture.h"
+#include "wordart/ui/font_size_steps.h"
 #include "wordart/ui/style_samples.h"
 #include "wordart/ui/style_strip.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFontComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QToolButton>
@@ -38,8 +42,8 @@ TEST_F(TextEditWindowTest, ControlsCarryTheirCaptionsAndStartValues) {
   EXPECT_EQ(window->panelTabs()->tabText(0), QStringLiteral("普通文本"));
   EXPECT_EQ(window->panelTabs()->tabText(1), QStringLiteral("标题文字"));
   EXPECT_EQ(window->textBox()->objectName(), QStringLiteral("Text1"));
-  EXPECT_EQ(window->sizeLabel()->text(), QStringLiteral("16"));
-  EXPECT_EQ(window->sizeSlider()->value(), 16);
+  EXPECT_EQ(window->sizeBox()->value(), 16);
+  EXPECT_EQ(window->sizeSlider()->value(), FontSizeStepOf(16));
   EXPECT_EQ(window->widthLabel()->text(), QStringLiteral("0"));
   EXPECT_EQ(window->opacityLabel()->text(), QStringLiteral("100%"));
   EXPECT_EQ(window->opacitySlider()->value(), 255);
@@ -199,6 +203,99 @@ TEST_F(TextEditWindowTest, PlainPanelHidesTheWordArtControlsAndAlignsTheText) {
   EXPECT_TRUE(window->styleBox()->isVisible());
   QTest::mouseClick(window->alignButton(kTextAlignFit), Qt::LeftButton);
   EXPECT_EQ(window->values().alignment, kTextAlignFit);
+}
+
+TEST_F(TextEditWindowTest, SizeSliderStepsThroughSizesAndTheBoxFollowsBothWays) {
+  openWindow();
+  QSlider* slider = window->sizeSlider();
+  QSpinBox* box = window->sizeBox();
+  // A drag moves a few sizes, not one point a pixel: every step of the
+  // slider has room for the hand.
+  EXPECT_GE(slider->width() / (FontSizeSteps().size() - 1), 4);
+  slider->setFocus();
+  const struct {
+    Qt::Key key;
+    int size;
+  } keys[] = {{Qt::Key_Right, 18}, {Qt::Key_PageUp, 26}, {Qt::Key_Left, 24}, {Qt::Key_End, 200},
+              {Qt::Key_Home, 8}};
+  for (const auto& k : keys) {
+    QTest::keyClick(slider, k.key);
+    EXPECT_EQ(box->value(), k.size) << k.key;
+  }
+  // Any size in the box; the slider stands on the step below it.
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QStringLiteral("37"));
+  EXPECT_EQ(box->value(), 37);
+  EXPECT_EQ(FontSizeSteps().value(slider->value()), 36);
+  EXPECT_EQ(window->values().fontSize, 37);
+  type(QStringLiteral("大"));
+  const QTextBlock first = window->textBox()->document()->begin();
+  EXPECT_EQ(first.begin().fragment().charFormat().fontPointSize(), 37);
+  // The slider's next step from there.
+  QTest::keyClick(slider, Qt::Key_Right);
+  EXPECT_EQ(box->value(), 40);
+  // Sizes beyond the slider's list stay in the box.
+  box->setValue(300);
+  EXPECT_EQ(window->values().fontSize, 300);
+  EXPECT_EQ(slider->value(), slider->maximum());
+}
+
+TEST_F(TextEditWindowTest, ANewItemStartsInAFontThatWritesChinese) {
+  openWindow();
+  EXPECT_EQ(window->values().fontFamily, DefaultTextFontFamily());
+  EXPECT_TRUE(QFontDatabase::writingSystems(window->fontList()->currentFont().family())
+                  .contains(QFontDatabase::SimplifiedChinese));
+}
+
+TEST(StyleSampleCaption, FirstLineCutToAFewCharacters) {
+  const struct {
+    const char* text;
+    const char* caption;
+  } cases[] = {
+      {"", "文字"},
+      {"  \n\t\n", "文字"},
+      {"\n  海边  \nsecond", "海边"},
+      {"我们的海边的夏天", "我们的海边的"},
+      {"Summer holiday", "Summer"},
+      {"海边的夏天 2026", "海边的夏天"},  // no blank at the cut
+      {"😀😀😀😀😀😀😀", "😀😀😀😀😀😀"},  // whole characters, never half a pair
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SampleCaption(QString::fromUtf8(c.text)), QString::fromUtf8(c.caption)) << c.text;
+  }
+}
+
+TEST_F(TextEditWindowTest, StyleSamplesShowTheTextOnceTypingPauses) {
+  openWindow();
+  window->panelTabs()->setCurrentIndex(1);
+  StyleStrip* strip = window->styleStrip();
+  EXPECT_EQ(strip->sampleCaption(), QStringLiteral("文字"));
+  QTest::mouseClick(window->styleBox(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->samplesShown(); }, 10000));
+  const int shortWidth = strip->sample(0)->iconSize().width();
+  QTest::keyClick(strip, Qt::Key_Escape);
+
+  // Each key would otherwise start a rendering: the samples wait for a pause.
+  type(QStringLiteral("海"));
+  type(QStringLiteral("边的夏天"));
+  EXPECT_EQ(strip->sampleCaption(), QStringLiteral("文字"));
+  const QString typed = QStringLiteral("海边的夏天");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->sampleCaption() == typed; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->samplesShown(); }, 10000));
+  EXPECT_GT(strip->sample(0)->iconSize().width(), shortWidth);
+  QTest::mouseClick(window->styleBox(), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip->isVisible(); }, 3000));
+  for (int style = 0; style < kStyleCount; ++style) {
+    EXPECT_FALSE(strip->sample(style)->icon().isNull()) << style;
+  }
+  // The whole strip on the screen.
+  EXPECT_TRUE(strip->screen()->availableGeometry().contains(strip->frameGeometry()))
+      << strip->frameGeometry().x() << "," << strip->frameGeometry().y() << " "
+      << strip->frameGeometry().width() << "x" << strip->frameGeometry().height() << " in "
+      << strip->screen()->availableGeometry().width() << "x"
+      << strip->screen()->availableGeometry().height();
+  QTest::keyClick(strip, Qt::Key_Escape);
 }
 
 }  // namespace

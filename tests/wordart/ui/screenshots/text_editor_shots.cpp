@@ -1,9 +1,11 @@
 // Screenshots of the text editor: the title panel and the plain panel with
-// Chinese text, the style strip open, and spreads with a title in each of
+// Chinese text, the style strip open, a plain text opened again, and
+// spreads with a title in each of
 // the eight styles and with a shadow, as the canvas view shows them.
 //   vtl_text_editor_screenshots OUT_FOLDER SUFFIX
 // Writes OUT_FOLDER/text-editor-title-SUFFIX.png, text-editor-plain-SUFFIX.png,
-// text-editor-styles-SUFFIX.png, text-page-styles-SUFFIX.png and
+// text-editor-styles-SUFFIX.png, text-editor-reopened-SUFFIX.png,
+// text-page-styles-SUFFIX.png and
 // text-page-shadow-SUFFIX.png.
 #include "editor/album_save.h"
 #include "editor/editor_facade.h"
@@ -133,7 +135,6 @@ int main(int argc, char** argv) {
     window.reject();
     waitIdle();
   }
-
   // Spreads with titles, as the page editor shows them.
   editor::ui::CanvasView view(facade);
   view.setWindowTitle(QStringLiteral("页面编辑"));
@@ -188,6 +189,33 @@ int main(int argc, char** argv) {
   view.fitToWindow();
   ok &= settled();
   ok &= grabWindow(view, out + QStringLiteral("/text-page-shadow") + suffix);
+
+  {
+    // A plain text committed pink, bold, 38 points and opened again: the
+    // editor shows it as it was committed, the page shows the text.
+    facade.selectSpread(2);
+    waitIdle();
+    facade.addTextItem();
+    waitIdle();
+    const int frame = s.selectedFrame;
+    wordart::TextItemSettings pink;
+    pink.fontFamily = QStringLiteral("Noto Sans CJK SC");
+    pink.fontSize = 38;
+    pink.bold = true;
+    pink.alignment = wordart::kTextAlignCentre;
+    pink.textColour = wordart::WindowsColour(255, 105, 180);
+    pink.rtf = wordart::PlainTextRtf(QStringLiteral("我们的夏天"), pink);
+    facade.commitTextItem(frame, pink);
+    waitIdle();
+    wordart::ui::TextItemLink link(facade, frame, 1.0);
+    wordart::ui::TextEditWindow window(link);
+    window.show();
+    QTest::qWaitForWindowExposed(&window);
+    waitIdle();
+    ok &= grabWindow(window, out + QStringLiteral("/text-editor-reopened") + suffix);
+    window.reject();
+    waitIdle();
+  }
 
   platform::setPrompter(nullptr);
   return ok ? 0 : 1;
