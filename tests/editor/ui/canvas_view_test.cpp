@@ -218,6 +218,54 @@ TEST_F(CanvasViewTest, DraggingACoveringPhotoPansItAndItStaysCoveringItsBox) {
   EXPECT_TRUE(view->isPictureCurrent());
 }
 
+TEST_F(CanvasViewTest, AutomationItemsSayWhatEachFrameAndPageIsAndWhereItShows) {
+  const auto items = [&] {
+    QVariantMap byName;
+    for (const QVariant& item : view->property("automationItems").toList())
+      byName.insert(item.toMap().value("name").toString(), item);
+    return byName;
+  };
+  const auto expectedRect = [&](QRect canvasRect) {
+    const QPoint offset = view->viewport()->geometry().topLeft();
+    return QRect(at(canvasRect.topLeft()), at(canvasRect.topLeft() + QPoint(canvasRect.width(),
+                                                                            canvasRect.height())) -
+                                               QPoint(1, 1))
+        .translated(offset);
+  };
+  const auto near = [](QRect a, QRect b) {
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+  };
+  QVariantMap now = items();
+  ASSERT_EQ(now.keys(), QStringList({"page0", "page1"}));
+  EXPECT_TRUE(now["page0"].toMap()["empty"].toBool());
+  EXPECT_TRUE(near(now["page1"].toMap()["rect"].toRect(), expectedRect(QRect(500, 0, 500, 400))));
+
+  ASSERT_TRUE(dropTemplateOn(0));
+  now = items();
+  ASSERT_EQ(now.keys(), QStringList({"frame1", "page0", "page1"}));
+  QVariantMap frame = now["frame1"].toMap();
+  EXPECT_EQ(frame["kind"].toString(), "photo");
+  EXPECT_TRUE(frame["empty"].toBool());
+  EXPECT_TRUE(frame["visible"].toBool());
+  EXPECT_TRUE(near(frame["rect"].toRect(), expectedRect(kTemplateFrame)))
+      << frame["rect"].toRect().x() << "," << frame["rect"].toRect().width();
+  EXPECT_FALSE(now["page0"].toMap()["empty"].toBool());
+  EXPECT_TRUE(now["page1"].toMap()["empty"].toBool());
+
+  ASSERT_TRUE(drop(NewPhotoDrag({photo}), kTemplateFrame.center()));
+  frame = items()["frame1"].toMap();
+  EXPECT_FALSE(frame["empty"].toBool());
+  EXPECT_EQ(frame["photo"].toString(), "a.jpg");
+  // A zoom moves the frame on the screen: the items follow at the next paint.
+  view->zoomIn();
+  ASSERT_TRUE(idle());
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return near(items()["frame1"].toMap()["rect"].toRect(), expectedRect(kTemplateFrame)); },
+      5000));
+  EXPECT_GT(items()["frame1"].toMap()["rect"].toRect().width(), frame["rect"].toRect().width());
+}
+
 TEST_F(CanvasViewTest, DraggingFreeSpaceScrollsTheView) {
   view->setZoom(2.0);
   ASSERT_TRUE(idle());
