@@ -86,8 +86,9 @@ QString PoolCaptionOf(const QString& path) {
   const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
   const QString number = dot > 0 ? stem.mid(dot + 1) : QString();
   // The numbers EditedPhotoName gives: 1, 2, ... without leading zeros.
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
   const bool counted = !number.isEmpty() && number[0] != QLatin1Char('0') &&
-                       std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+                       std::all_of(number.begin(), number.end(), isDigit);
   if (!counted) return platform::DisplayNameOfId(path);
   return stem.left(dot) + QStringLiteral("（编辑") + number + QStringLiteral("）");
 }

@@ -33,7 +33,8 @@ std::vector<SpreadTemplatePair> InnerTemplatePairs(const album::AlbumRecord& rec
 }
 
 SpreadTemplatePair PairForAddedSpread(const album::AlbumRecord& record,
-                                      const std::vector<SpreadTemplatePair>& set, int after, int n) {
+                                      const std::vector<SpreadTemplatePair>& set, int after,
+                                      int n) {
   if (set.empty()) return {};
   int start = 0;
   for (int i = std::min<int>(after, static_cast<int>(record.Pages.size()) - 1);

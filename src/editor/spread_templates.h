@@ -28,7 +28,8 @@ std::vector<SpreadTemplatePair> InnerTemplatePairs(const album::AlbumRecord& rec
 // of the nearest spread before it that has one of the set's pairs), and from
 // the first pair when there is none. Nothing for an empty set.
 SpreadTemplatePair PairForAddedSpread(const album::AlbumRecord& record,
-                                      const std::vector<SpreadTemplatePair>& set, int after, int n);
+                                      const std::vector<SpreadTemplatePair>& set, int after,
+                                      int n);
 
 // Lays `pair` out on the spread on the canvas, left and right, as a new
 // album's spreads are laid out (ApplyTemplate), and names in the spread's

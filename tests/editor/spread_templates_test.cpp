@@ -112,7 +112,8 @@ class AddedSpreadTemplatesTest : public ::testing::Test {
     return sides;
   }
   Pair pairOf(int i) const {
-    return {album.session.record.Pages[i].TemplateLeft, album.session.record.Pages[i].TemplateRight};
+    const album::SpreadEntry& entry = album.session.record.Pages[i];
+    return {entry.TemplateLeft, entry.TemplateRight};
   }
 
   test::TestFolder app;

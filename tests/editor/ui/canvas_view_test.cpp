@@ -260,9 +260,8 @@ TEST_F(CanvasViewTest, AutomationItemsSayWhatEachFrameAndPageIsAndWhereItShows) 
   // A zoom moves the frame on the screen: the items follow at the next paint.
   view->zoomIn();
   ASSERT_TRUE(idle());
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return near(items()["frame1"].toMap()["rect"].toRect(), expectedRect(kTemplateFrame)); },
-      5000));
+  const auto shownRect = [&] { return items()["frame1"].toMap()["rect"].toRect(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return near(shownRect(), expectedRect(kTemplateFrame)); }, 5000));
   EXPECT_GT(items()["frame1"].toMap()["rect"].toRect().width(), frame["rect"].toRect().width());
 }
 

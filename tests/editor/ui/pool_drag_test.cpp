@@ -117,7 +117,8 @@ class PoolDragTest : public test::EditorWindowTest {
 TEST_F(PoolDragTest, PressAndMoveOnAPoolPhotoDragsItAndDrawsNoSelectionRectangle) {
   const std::unique_ptr<QMimeData> data = pressAndMove(1);
   ASSERT_NE(data, nullptr) << "no drag began";
-  EXPECT_EQ(DraggedPhotos(data.get()), QStringList({album.photoPath(QStringLiteral("photo2.jpg"))}));
+  EXPECT_EQ(DraggedPhotos(data.get()),
+            QStringList({album.photoPath(QStringLiteral("photo2.jpg"))}));
   // Only the photo pressed is selected: no rectangle swept up the others.
   EXPECT_EQ(pool->selectedPaths(), DraggedPhotos(data.get()));
   EXPECT_EQ(record(1).number(kFrameHasPhoto), 0);
