@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QSet>
 
+#include <algorithm>
+
 namespace vtl::editor {
 namespace {
 
@@ -74,6 +76,21 @@ QString EditedPhotoName(const QString& photoFileName, const QString& contentDige
       return prefix + candidate;
     }
   }
+}
+
+QString PoolCaptionOf(const QString& path) {
+  const QString plain = afterDigest(platform::FileNameOfPath(path));
+  static const QLatin1String kExtension(".jpg");
+  if (!plain.endsWith(kExtension, Qt::CaseInsensitive)) return platform::DisplayNameOfId(path);
+  const QString stem = plain.chopped(kExtension.size());
+  const qsizetype dot = stem.lastIndexOf(QLatin1Char('.'));
+  const QString number = dot > 0 ? stem.mid(dot + 1) : QString();
+  // The numbers EditedPhotoName gives: 1, 2, ... without leading zeros.
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  const bool counted = !number.isEmpty() && number[0] != QLatin1Char('0') &&
+                       std::all_of(number.begin(), number.end(), isDigit);
+  if (!counted) return platform::DisplayNameOfId(path);
+  return stem.left(dot) + QStringLiteral("（编辑") + number + QStringLiteral("）");
 }
 
 SavedEditedPhoto SaveEditedPhoto(const QString& imageFolder, const QString& photoFileName,
@@ -139,7 +156,7 @@ bool PutEditedPhotoInFrame(AlbumSession& s, int frame, const QString& fileName,
 
   PoolPhoto photo;
   photo.path = path;
-  photo.caption = platform::DisplayNameOfId(path);
+  photo.caption = PoolCaptionOf(path);
   photo.thumbnail = thumbnail;
   for (const PoolPhoto& other : s.pool.store) {
     if (other.path == oldPath) photo.dateText = other.dateText;

@@ -31,6 +31,13 @@ inline constexpr char kEditedPhotoSaveFailed[] = "照片保存失败：";
 QString EditedPhotoName(const QString& photoFileName, const QString& contentDigest,
                         const QStringList& existingNames);
 
+// The caption the pool shows for the photo file at `path`: DisplayNameOfId,
+// except for a name an edited copy gets (EditedPhotoName: "beach.1.jpg",
+// "<digest>_beach.2.jpg"), which shows the name of the photo it was made from
+// with its number, "beach（编辑1）": cut at its first dot, an edited copy
+// would look like the photo itself.
+QString PoolCaptionOf(const QString& path);
+
 // The 32 lower-case hex digits of the MD5 digest of `bytes`, as stored photos
 // are named.
 QString ContentDigest(const QByteArray& bytes);

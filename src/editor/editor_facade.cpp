@@ -220,7 +220,7 @@ bool EditorFacade::selectSpread(int index) {
 
 bool EditorFacade::addSpread() { return addSpreads(1); }
 
-bool EditorFacade::addSpreads(int count) {
+bool EditorFacade::addSpreads(int count, bool withTemplates) {
   if (count < 1 || !mayChange() || !m_session.isOpen()) return false;
   if (const std::optional<platform::Notice> refusal = AddpageRefusal(m_session)) {
     platform::tell(*refusal);
@@ -232,12 +232,10 @@ bool EditorFacade::addSpreads(int count) {
   auto added = std::make_shared<int>(0);
   return perform(
       QStringLiteral("添加页面"),
-      [this, count, added](AlbumSession& s) {
+      [this, count, withTemplates, added](AlbumSession& s) {
         // Each new spread is opened, so the next lands after it.
-        while (*added < count && s.record.PageCount < s.record.MaxPage &&
-               AddSpread(s, [this](AlbumSession& a) { return saveAlbumFile(a); })) {
-          ++*added;
-        }
+        *added = AddSpreads(s, count, withTemplates,
+                            [this](AlbumSession& a) { return saveAlbumFile(a); });
         return withGuides(s, *added > 0);
       },
       [this, index, appended, left, added](bool) {

@@ -89,9 +89,10 @@ class EditorFacade : public QObject {
   // Spreads.
   bool selectSpread(int index);
   bool addSpread();
-  // Up to `count` blank spreads after the open one (the add-pages dialog),
-  // never beyond MaxPage; the "Addpage" refusals apply.
-  bool addSpreads(int count);
+  // Up to `count` spreads after the open one (the add-pages dialog), never
+  // beyond MaxPage; the "Addpage" refusals apply. Blank, or with
+  // `withTemplates` laid out with the album's own templates in turn.
+  bool addSpreads(int count, bool withTemplates = false);
   bool deleteSpread(int k);
   bool moveSpread(int from, int to);
 

@@ -45,7 +45,7 @@ void setHint(canvas::LayeredImage& canvas, const char* name, bool shown, const Q
 }  // namespace
 
 QString BlankPageHint() {
-  return QStringLiteral("空白页面，请从右侧模板列表拖入模板或从照片列表拖入照片");
+  return QStringLiteral("空白页面，请从左侧模板列表拖入模板或从照片列表拖入照片");
 }
 
 QString FlyleafPageHint() { return QStringLiteral("扉页，沐朗乐相册书由此开始！"); }

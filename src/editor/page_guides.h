@@ -17,7 +17,7 @@ inline constexpr char kGuidePageLeft[] = "PageLeft";
 inline constexpr char kGuidePageRight[] = "PageRight";
 
 // The hint on an empty page, and the one on the flyleaf's left page.
-QString BlankPageHint();    // "空白页面，请从右侧模板列表拖入模板或从照片列表拖入照片"
+QString BlankPageHint();    // "空白页面，请从左侧模板列表拖入模板或从照片列表拖入照片"
 QString FlyleafPageHint();  // "扉页，沐朗乐相册书由此开始！"
 
 // Band widths in canvas pixels, from the output resolution (dpi) and the

@@ -159,9 +159,7 @@ int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog) {
   if (dialog.selected < 0 || dialog.selected >= dialog.pageCounts.size()) return 0;
   if (!s.isOpen() || !mayAddSpread(s)) return 0;
   const int wanted = SpreadsForPages(dialog.pageCounts[dialog.selected]);
-  int added = 0;
-  while (added < wanted && s.record.PageCount < s.record.MaxPage && AddSpread(s)) ++added;
-  return added;
+  return AddSpreads(s, wanted, dialog.autoTemplates);
 }
 
 bool AddPagesPromptHidden() {

@@ -89,7 +89,8 @@ int SpreadsForPages(int pages);
 // The dialog was confirmed: stores "do not show again", then adds
 // SpreadsForPages of the chosen count with AddSpread after the open spread,
 // never beyond MaxPage and never between the cover and the flyleaf (the
-// "Addpage" messages apply). Returns the number of spreads added.
+// "Addpage" messages apply), laid out with the album's own templates when
+// the dialog's autoTemplates is set. Returns the number of spreads added.
 int ConfirmAddPages(AlbumSession& s, const AddPagesDialog& dialog);
 // True when the user chose not to see the dialog again; kept in the
 // program's settings file.

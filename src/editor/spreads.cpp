@@ -4,6 +4,7 @@
 #include "editor/page_file.h"
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
+#include "editor/spread_templates.h"
 #include "editor/used_files.h"
 #include "platform/path_text.h"
 #include "platform/rounding.h"
@@ -86,7 +87,8 @@ QString SafePageFilePath(const AlbumSession& s, int spread) {
   return clean.startsWith(folder) ? clean : QString();
 }
 
-bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
+bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile,
+               const LayOutSpread& layOut) {
   const int previous = isValidSpread(s, s.currentSpread) ? s.currentSpread : -1;
   // Leaving an open spread unsaved would lose its edits when the canvas is cleared.
   if (previous >= 0 && !SavePageFile(s, SafePageFilePath(s, previous))) return false;
@@ -100,6 +102,7 @@ bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
   if (hasStripItem) s.strip.insert(s.strip.begin() + index, StripItem());
   s.currentSpread = index;
   SetBlankSpread(s);
+  if (layOut) layOut(s);
 
   const QString page = SafePageFilePath(s, index);
   const bool pageSaved = SavePageFile(s, page);
@@ -119,6 +122,27 @@ bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile) {
     return false;
   }
   return true;
+}
+
+int AddSpreads(AlbumSession& s, int count, bool withTemplates,
+               const SaveAlbumFileFn& saveAlbumFile) {
+  // The set and the place are taken before the first spread is added.
+  const std::vector<SpreadTemplatePair> set =
+      withTemplates ? InnerTemplatePairs(s.record) : std::vector<SpreadTemplatePair>();
+  const album::AlbumRecord before = s.record;
+  const int after = s.currentSpread;
+  int added = 0;
+  while (added < count && s.record.PageCount < s.record.MaxPage) {
+    LayOutSpread layOut;
+    if (!set.empty()) {
+      layOut = [pair = PairForAddedSpread(before, set, after, added)](AlbumSession& a) {
+        LayOutSpreadTemplates(a, pair);
+      };
+    }
+    if (!AddSpread(s, saveAlbumFile, layOut)) break;
+    ++added;
+  }
+  return added;
 }
 
 bool DeleteSpread(AlbumSession& s, int k, const SaveAlbumFileFn& saveAlbumFile) {

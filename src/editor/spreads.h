@@ -25,12 +25,23 @@ QString SafePageFilePath(const AlbumSession& s, int spread);
 // written later, by the caller).
 using SaveAlbumFileFn = std::function<bool(AlbumSession&)>;
 
+// Lays out the new spread on the canvas before it is first saved.
+using LayOutSpread = std::function<void(AlbumSession&)>;
+
 // Saves the open spread, then puts a blank spread after it (or at the end when
-// none is open) under the next free page file, saves it, gives it a strip
-// item and makes it current; then `saveAlbumFile` lists it. False, with the
-// album as it was, when a save fails (the save reports it): a page file the
-// album file does not list is removed again.
-bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile = {});
+// none is open) under the next free page file, lays it out with `layOut` (may
+// be empty), saves it, gives it a strip item and makes it current; then
+// `saveAlbumFile` lists it. False, with the album as it was, when a save fails
+// (the save reports it): a page file the album file does not list is removed
+// again.
+bool AddSpread(AlbumSession& s, const SaveAlbumFileFn& saveAlbumFile = {},
+               const LayOutSpread& layOut = {});
+
+// Up to `count` spreads added after the open one with AddSpread, never beyond
+// MaxPage; with `withTemplates` each is laid out with the album's own
+// templates in turn (spread_templates.h). Returns the number added.
+int AddSpreads(AlbumSession& s, int count, bool withTemplates,
+               const SaveAlbumFileFn& saveAlbumFile = {});
 
 // Removes spread k: its entry and its strip item, then `saveAlbumFile` writes
 // the album file that no longer lists it, and only then its page file goes

@@ -1,9 +1,9 @@
 #include "jobs/photo_folder_import.h"
 
+#include "editor/edited_photo.h"
 #include "editor/photo_pool.h"
 #include "jobs/photo_facts.h"
 #include "jobs/photo_work_queue.h"
-#include "platform/path_text.h"
 
 #include <QDir>
 
@@ -57,7 +57,8 @@ FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QStri
       [&](int i, PhotoFacts&& facts) {
         editor::PoolPhoto photo;
         photo.path = rows[size_t(i)].path;
-        photo.caption = platform::DisplayNameOfId(photo.path);
+        // Edited copies are named after their photo: they are told apart.
+        photo.caption = editor::PoolCaptionOf(photo.path);
         photo.dateText = rows[size_t(i)].dateText;
         photo.thumbnail = std::move(facts.thumbnail);
         if (editor::AddPhotoToPool(session, std::move(photo))) ++result.added;

@@ -60,6 +60,29 @@ TEST(EditedPhotoName, AStoredPhotoGetsTheDigestOfItsNewContent) {
   EXPECT_EQ(EditedPhotoName(photo, kDigestB, {photo}), kDigestB + QStringLiteral("_海边.1.jpg"));
 }
 
+TEST(PoolCaptionOf, AnEditedCopyIsNamedAfterItsPhotoWithItsNumber) {
+  struct Case {
+    QString file;
+    QString caption;
+  };
+  const std::vector<Case> cases = {
+      {kDigestA + "_海边.jpg", "海边"},
+      {kDigestB + "_海边.1.jpg", "海边（编辑1）"},
+      {"beach.12.JPG", "beach（编辑12）"},
+      // A copy of a copy keeps the number of the copy it was made from.
+      {kDigestB + "_beach.1.2.jpg", "beach.1（编辑2）"},
+      // Not a number EditedPhotoName gives: the name as the design cuts it.
+      {"IMG.0001.jpg", "IMG"},
+      {"beach.x1.jpg", "beach"},
+      {".1.jpg", ""},
+      {"beach.1.png", "beach"},
+      {"beach", "beach"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PoolCaptionOf("/album/image/" + c.file), c.caption) << c.file.toStdString();
+  }
+}
+
 class EditedPhotoTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +162,7 @@ TEST_F(EditedPhotoTest, TheEditedPhotoIsANewFileAndTheFrameShowsIt) {
   EXPECT_EQ(s.pool.store[0].path, album.photoPath(photoName));
   EXPECT_FALSE(s.pool.store[0].used);
   EXPECT_EQ(s.pool.store[1].path, newPath);
+  EXPECT_EQ(s.pool.store[1].caption, QStringLiteral("sea（编辑2）"));
   EXPECT_TRUE(s.pool.store[1].used);
   EXPECT_EQ(s.pool.store[1].dateText, QStringLiteral("2024-05-01 10:00:00.000"));
   EXPECT_FALSE(s.pool.store[1].thumbnail.isNull());

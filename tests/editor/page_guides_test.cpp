@@ -130,3 +130,20 @@ TEST(PageGuides, MarkSelectedSide) {
   RefreshPageGuides(f.s);
   EXPECT_EQ(property(f.s.canvas, "PageRight", "VISIBLE"), "1");
 }
+
+TEST(PageGuides, BlankPageHintNamesTheTemplateListOnTheLeftEvenOnOlderPages) {
+  FrameFixture f;
+  f.s.currentSpread = 2;
+  RefreshPageGuides(f.s);
+  // A page saved before carries the hint that named the other side.
+  const int left = f.s.canvas.findObject(QStringLiteral("PageInfo0"));
+  ASSERT_GE(left, 0);
+  f.s.canvas.setObjectProperty(left, QStringLiteral("TEXT"),
+                               QStringLiteral("空白页面，请从右侧模板列表拖入模板或从照片列表拖入照片"));
+  RefreshPageGuides(f.s);
+  for (const char* name : {"PageInfo0", "PageInfo1"}) {
+    EXPECT_EQ(property(f.s.canvas, name, "TEXT"),
+              QStringLiteral("空白页面，请从左侧模板列表拖入模板或从照片列表拖入照片"))
+        << name;
+  }
+}

@@ -126,3 +126,14 @@ TEST(ImportFolderToPool, CancelStopsWithinOnePhoto) {
   EXPECT_EQ(result.added, 2);
   EXPECT_EQ(s.pool.store.size(), 2u);
 }
+
+TEST(ImportFolderToPool, AnEditedCopyIsCaptionedAsTheCopyOfItsPhoto) {
+  vtl::test::AlbumFixture album;
+  ASSERT_TRUE(album.ok());
+  auto& s = album.session;
+  writeInOrder(s.imageFolder(), {QString(32, QChar('a')) + "_sea.jpg",
+                                 QString(32, QChar('b')) + "_sea.1.jpg"});
+  RecordingProgress progress;
+  ASSERT_EQ(ImportFolderToPool(s, s.imageFolder(), true, progress).added, 2);
+  EXPECT_EQ(captions(s.pool), QStringList({"sea", "sea（编辑1）"}));
+}

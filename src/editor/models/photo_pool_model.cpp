@@ -1,5 +1,9 @@
 #include "editor/models/photo_pool_model.h"
 
+#include "editor/drag_formats.h"
+
+#include <algorithm>
+
 namespace vtl::editor {
 
 PhotoPoolModel::PhotoPoolModel(EditorFacade& facade, QObject* parent)
@@ -53,6 +57,29 @@ QVariant PhotoPoolModel::data(const QModelIndex& index, int role) const {
     default: return {};
   }
 }
+
+Qt::ItemFlags PhotoPoolModel::flags(const QModelIndex& index) const {
+  const Qt::ItemFlags base = QAbstractListModel::flags(index);
+  return index.isValid() ? base | Qt::ItemIsDragEnabled : base;
+}
+
+QStringList PhotoPoolModel::mimeTypes() const { return {QString::fromLatin1(kPhotoMimeType)}; }
+
+QMimeData* PhotoPoolModel::mimeData(const QModelIndexList& indexes) const {
+  QList<int> rows;
+  for (const QModelIndex& index : indexes) {
+    if (index.isValid() && index.model() == this && index.row() < static_cast<int>(m_rows.size()))
+      rows << index.row();
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  if (rows.isEmpty()) return nullptr;
+  QStringList paths;
+  for (const int row : rows) paths << m_rows[row].path;
+  return NewPhotoDrag(paths);
+}
+
+Qt::DropActions PhotoPoolModel::supportedDragActions() const { return Qt::CopyAction; }
 
 QHash<int, QByteArray> PhotoPoolModel::roleNames() const {
   return {{CaptionRole, "caption"}, {ThumbnailRole, "thumbnail"}, {PathRole, "path"},

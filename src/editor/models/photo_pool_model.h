@@ -1,6 +1,7 @@
 #pragma once
 // The photo pool as an item model: the visible list (all photos, or only the
-// unused ones), renewed from the facade's poolChanged.
+// unused ones), renewed from the facade's poolChanged; its photos can be
+// dragged.
 #include "editor/editor_facade.h"
 
 #include <QAbstractListModel>
@@ -28,6 +29,12 @@ class PhotoPoolModel : public QAbstractListModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
   QHash<int, QByteArray> roleNames() const override;
+  // Photos leave the pool by dragging: their paths, in list order, in the
+  // pool's photo format (drag_formats.h), copied.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QStringList mimeTypes() const override;
+  QMimeData* mimeData(const QModelIndexList& indexes) const override;
+  Qt::DropActions supportedDragActions() const override;
 
   // The counter the pool shows ("已用：" + used + "/" + total), computed here.
   QString counterText() const;

@@ -1,11 +1,11 @@
 #include "editor/ui/canvas_view.h"
 
+#include "editor/drag_formats.h"
 #include "editor/editor_facade.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
 #include "editor/spread_render.h"
 #include "editor/ui/canvas_tool_boxes.h"
-#include "editor/ui/drag_formats.h"
 
 #include <QDragEnterEvent>
 #include <QFileInfo>
@@ -37,6 +37,17 @@ const QColor kSelectionColour(0, 120, 215);
 const QColor kHoverColour(90, 170, 240);
 
 bool isTextKind(int kind) { return kind == kFrameKindText || kind == kFrameKindWordArt; }
+
+const char kAutomationItems[] = "automationItems";
+
+QString automationKind(int kind) {
+  switch (kind) {
+    case kFrameKindPhoto: return QStringLiteral("photo");
+    case kFrameKindText: return QStringLiteral("text");
+    case kFrameKindWordArt: return QStringLiteral("wordart");
+    default: return QStringLiteral("decoration");
+  }
+}
 
 }  // namespace
 
@@ -110,8 +121,10 @@ void CanvasView::readSession() {
     m_selected = 0;
     m_overlays = {};
     m_pictures = {};
+    m_automationFrames.clear();
     m_boxes->hideAll();
     viewport()->update();
+    publishAutomationItems();
     return;
   }
   const bool sameLifted = m_pictures.lifted == s.selectedFrame && s.selectedFrame > 0;
@@ -123,6 +136,14 @@ void CanvasView::readSession() {
   m_tool = s.tool;
   m_overlays = ComputeOverlays(s);
   m_clips = FrameClipRects(m_shown);
+  m_automationFrames.clear();
+  for (int n = 1; n <= FrameCount(m_shown); ++n) {
+    const FrameRecord record = ReadFrame(m_shown, n);
+    const bool holdsPhoto = record.number(kFrameHasPhoto) == 1;
+    m_automationFrames.push_back(
+        {automationKind(record.kind()), record.side(), !holdsPhoto,
+         holdsPhoto ? PhotoOfFrame(record.photoReference(), QStringLiteral("FILE")) : QString()});
+  }
   if (m_hover > FrameCount(m_shown)) m_hover = 0;
   if (spreadChanged) {
     m_pictures = {};
@@ -134,10 +155,49 @@ void CanvasView::readSession() {
     // A drag step: the pictures stay; only what the move changed is painted
     // again (the photo inside its box, the marks around it).
     viewport()->update(movedRect(oldLifted).united(movedRect(frameViewRect(m_selected))));
+    publishAutomationItems();
     return;
   }
   requestPictures();
   viewport()->update();
+  publishAutomationItems();
+}
+
+void CanvasView::publishAutomationItems() {
+  QVariantList items;
+  const QPoint offset = viewport()->geometry().topLeft();
+  const auto item = [&](const QString& name, const QString& kind, const QRect& rect, bool empty) {
+    const QRect shown = rect.translated(offset);
+    QVariantMap map{{QStringLiteral("name"), name},
+                    {QStringLiteral("kind"), kind},
+                    {QStringLiteral("rect"), shown},
+                    {QStringLiteral("empty"), empty},
+                    {QStringLiteral("visible"), shown.intersects(viewport()->geometry())}};
+    return map;
+  };
+  if (m_hasSpread) {
+    bool sideHasFrame[2] = {false, false};
+    for (size_t i = 0; i < m_automationFrames.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      const AutomationFrame& frame = m_automationFrames[i];
+      // An empty frame shows nothing: its box is where a photo goes.
+      QRect rect = frameViewRect(n);
+      if (rect.isEmpty() && m_shown.isLayer(BoxLayer(n)))
+        rect = viewRectOf(m_shown.layerRect(BoxLayer(n))).toAlignedRect();
+      QVariantMap map = item(QStringLiteral("frame%1").arg(n), frame.kind, rect, frame.empty);
+      map.insert(QStringLiteral("frame"), n);
+      map.insert(QStringLiteral("photo"), frame.photo);
+      items << map;
+      if (frame.side == 0 || frame.side == 1) sideHasFrame[frame.side] = true;
+    }
+    for (int side = 0; side < 2; ++side) {
+      const QRect page(side * m_pageWidth, 0, m_pageWidth, m_shown.height());
+      items << item(QStringLiteral("page%1").arg(side), QStringLiteral("page"),
+                    viewRectOf(page).toAlignedRect(), !sideHasFrame[side]);
+    }
+  }
+  const QVariant value(items);
+  if (property(kAutomationItems) != value) setProperty(kAutomationItems, value);
 }
 
 QRect CanvasView::movedRect(const QRect& shown) const {
@@ -415,6 +475,9 @@ void CanvasView::paintEvent(QPaintEvent* event) {
       painter.drawPixmap(warningRect(overlay), m_warningIcon);
     }
   }
+  painter.end();
+  // Zoom and scroll move the frames without a word from the session.
+  publishAutomationItems();
 }
 
 void CanvasView::paintPictures(QPainter& painter, const QRegion& region) {

@@ -6,6 +6,9 @@
 // Every change goes through the editor facade (in background work mode); the
 // view paints pictures composed off this thread (SpreadLayerCache) and reads
 // the session only when the facade has said something and is not working.
+// For tools that drive the program from outside, the view keeps the dynamic
+// property "automationItems": per frame and per page its name, kind, rectangle
+// in the view's own coordinates and whether it is empty.
 #include "canvas/layered_image.h"
 #include "editor/overlays.h"
 #include "editor/ui/spread_layer_cache.h"
@@ -117,6 +120,8 @@ class CanvasView : public QAbstractScrollArea {
   void toolClicked(int index);
   void zoomButtonStep();
   void setZoomKeepingPoint(double zoom, QPointF viewAnchor);
+  // Renews "automationItems" when what it says has changed.
+  void publishAutomationItems();
 
   EditorFacade& m_facade;
   SpreadLayerCache m_cache;
@@ -135,6 +140,14 @@ class CanvasView : public QAbstractScrollArea {
   QString m_tool;
   OverlayState m_overlays;
   std::vector<std::optional<QRect>> m_clips;  // per layer, as the compositor clips it
+  // What "automationItems" says of each frame, read with the session.
+  struct AutomationFrame {
+    QString kind;
+    int side = 0;
+    bool empty = false;
+    QString photo;
+  };
+  std::vector<AutomationFrame> m_automationFrames;
 
   double m_zoom = 1.0;
   bool m_fit = true;

@@ -406,7 +406,9 @@ void PageStripView::addPages() {
     m_dialog = nullptr;
     // Not seeing it again holds whichever button closed it.
     if (choice.dontShowAgain) SetAddPagesPromptHidden(true);
-    if (result == QDialog::Accepted) m_facade.addSpreads(SpreadsForPages(pages));
+    if (result == QDialog::Accepted) {
+      m_facade.addSpreads(SpreadsForPages(pages), choice.autoTemplates);
+    }
   });
   m_dialog->open();
 }

@@ -1,9 +1,9 @@
 #include "editor/ui/photo_pool_view.h"
 
+#include "editor/drag_formats.h"
 #include "editor/editor_facade.h"
 #include "editor/models/photo_pool_model.h"
 #include "editor/photo_pool.h"
-#include "editor/ui/drag_formats.h"
 #include "shell/ui/app_style.h"
 
 #include <QCheckBox>
@@ -109,7 +109,11 @@ void PoolListView::startDrag(Qt::DropActions) {
   auto* drag = new QDrag(this);
   drag->setMimeData(data);
   const QPixmap icon = m_pool.iconOf(currentIndex());
-  if (!icon.isNull()) drag->setPixmap(icon);
+  if (!icon.isNull()) {
+    drag->setPixmap(icon);
+    drag->setHotSpot(QPoint(qRound(icon.deviceIndependentSize().width() / 2),
+                            qRound(icon.deviceIndependentSize().height() / 2)));
+  }
   drag->exec(Qt::CopyAction, Qt::CopyAction);
 }
 
@@ -239,8 +243,7 @@ QStringList PhotoPoolView::selectedPaths() const {
 }
 
 QMimeData* PhotoPoolView::dragData() const {
-  const QStringList paths = selectedPaths();
-  return paths.isEmpty() ? nullptr : NewPhotoDrag(paths);
+  return m_model.mimeData(m_view->selectionModel()->selectedIndexes());
 }
 
 void PhotoPoolView::placePhoto(const QModelIndex& index) {

@@ -3,9 +3,9 @@
 #include "album/album_file.h"
 #include "album/album_list_entry.h"
 #include "canvas/pixel_pool.h"
+#include "editor/drag_formats.h"
 #include "editor/editor_facade.h"
 #include "editor/template_set.h"
-#include "editor/ui/drag_formats.h"
 #include "platform/app_folders.h"
 #include "template/template_listing.h"
 

@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QUndoView>
 #include <QVBoxLayout>
 
@@ -32,14 +34,15 @@ constexpr ButtonRow kPageButtons[] = {
     {ToolPanelView::ClearPage, "清空选中页面", "ToolButton4"},
     {ToolPanelView::SwapPages, "交换左右页面", "ToolButton6"},
 };
+// The view's zoom and the turning of spreads: two buttons a row.
 constexpr ButtonRow kViewButtons[] = {
     {ToolPanelView::FitView, "适合操作区域视图", "ToolButton1"},
     {ToolPanelView::ZoomInView, "放大操作区域视图", "ToolButton2"},
-};
-constexpr ButtonRow kTurnButtons[] = {
     {ToolPanelView::PreviousSpread, "编辑前面一页", "ToolButton8"},
     {ToolPanelView::NextSpread, "编辑后面一页", "ToolButton9"},
 };
+// Rows shown of the history at the least.
+constexpr int kHistoryRows = 4;
 
 QCheckBox* newOption(const char* caption, const char* name, const char* tip, QWidget* parent) {
   auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
@@ -47,6 +50,42 @@ QCheckBox* newOption(const char* caption, const char* name, const char* tip, QWi
   if (tip) box->setToolTip(QString::fromUtf8(tip));
   return box;
 }
+
+// The history shows whole rows: the room a row does not fill stays below
+// the list, never a row cut in half.
+class HistoryView : public QUndoView {
+ public:
+  HistoryView(QUndoStack* stack, QWidget* parent) : QUndoView(stack, parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+    // The room below the rows looks like the list.
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+  }
+
+  // The panel's layout gives the history the room that is left.
+  QSize minimumSizeHint() const override {
+    return {QUndoView::minimumSizeHint().width(), kHistoryRows * rowHeight() + 2 * frameWidth()};
+  }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QUndoView::resizeEvent(event);
+    const int row = rowHeight();
+    const int room = height() - 2 * frameWidth();
+    const int spare = room > row ? room % row : 0;
+    if (viewportMargins().bottom() != spare) setViewportMargins(0, 0, 0, spare);
+  }
+
+ private:
+  // The undo list's rows are one line of text each (its first row, the
+  // clean state, is always there).
+  int rowHeight() const {
+    const int row = model() && model()->rowCount() > 0 ? sizeHintForRow(0) : 0;
+    return row > 0 ? row : fontMetrics().height() + 2;
+  }
+};
 
 }  // namespace
 
@@ -67,26 +106,24 @@ ToolPanelView::ToolPanelView(EditorFacade& facade, jobs::JobRunner& runner, QWid
   m_pictureCount->setObjectName(QStringLiteral("PictureCount"));
   m_pictureCount->setWordWrap(true);
 
-  const auto group = [this](const QString& title, auto&& rows, bool twoColumns) {
+  // Two buttons a row: every command fits a small screen's height.
+  const auto group = [this](const QString& title, auto&& rows) {
     auto* box = new QGroupBox(title, this);
     auto* grid = new QGridLayout(box);
-    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setContentsMargins(6, 4, 6, 6);
+    grid->setSpacing(4);
     int at = 0;
     for (const ButtonRow& row : rows) {
       QPushButton* button = shell::ui::NewWindowButton(row.caption, row.name, box);
       connect(button, &QPushButton::clicked, this, [this, index = row.index] { run(index); });
       m_buttons[row.index] = button;
-      if (twoColumns) {
-        grid->addWidget(button, 0, at++);
-      } else {
-        grid->addWidget(button, at++, 0);
-      }
+      grid->addWidget(button, at / 2, at % 2);
+      ++at;
     }
     return box;
   };
-  QGroupBox* pages = group(QStringLiteral("页面"), kPageButtons, false);
-  QGroupBox* view = group(QStringLiteral("视图"), kViewButtons, false);
-  QGroupBox* turn = group(QStringLiteral("翻页"), kTurnButtons, true);
+  QGroupBox* pages = group(QStringLiteral("页面"), kPageButtons);
+  QGroupBox* view = group(QStringLiteral("视图和翻页"), kViewButtons);
 
   auto* options = new QGroupBox(QStringLiteral("选项"), this);
   m_check1 = newOption("自动优化色彩", "Check1",
@@ -95,7 +132,8 @@ ToolPanelView::ToolPanelView(EditorFacade& facade, jobs::JobRunner& runner, QWid
                        "自动对照片进行肤色优化（该选项只对设定之后拖入的照片有效）", options);
   m_check2 = newOption("隐藏已经使用的照片", "Check2", nullptr, options);
   auto* optionLayout = new QVBoxLayout(options);
-  optionLayout->setContentsMargins(6, 6, 6, 6);
+  optionLayout->setContentsMargins(6, 4, 6, 6);
+  optionLayout->setSpacing(2);
   optionLayout->addWidget(m_check1);
   optionLayout->addWidget(m_check3);
   optionLayout->addWidget(m_check2);
@@ -103,10 +141,9 @@ ToolPanelView::ToolPanelView(EditorFacade& facade, jobs::JobRunner& runner, QWid
     connect(box, &QCheckBox::clicked, this, &ToolPanelView::setOptions);
 
   auto* historyTitle = new QLabel(QStringLiteral("操作记录(&H)"), this);
-  m_history = new QUndoView(facade.undoStack(), this);
+  m_history = new HistoryView(facade.undoStack(), this);
   m_history->setObjectName(QStringLiteral("undoHistory"));
   m_history->setEmptyLabel(QStringLiteral("打开页面"));
-  m_history->setMinimumHeight(80);
   historyTitle->setBuddy(m_history);
 
   m_checkAlbum = shell::ui::NewWindowButton("检查相册", "CommandCheck", this);
@@ -115,22 +152,27 @@ ToolPanelView::ToolPanelView(EditorFacade& facade, jobs::JobRunner& runner, QWid
   strong.setBold(true);
   m_next->setFont(strong);
   m_next->setMinimumHeight(m_next->sizeHint().height() * 3 / 2);
+  m_checkAlbum->setMinimumHeight(m_next->minimumHeight());
   connect(m_checkAlbum, &QPushButton::clicked, this, &ToolPanelView::checkAlbum);
   connect(m_next, &QPushButton::clicked, this, &ToolPanelView::saveThenPreview);
 
+  auto* finish = new QHBoxLayout;
+  finish->setSpacing(4);
+  finish->addWidget(m_checkAlbum);
+  finish->addWidget(m_next, 1);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(4);
   layout->addWidget(m_labelName);
   layout->addWidget(m_pageCount);
   layout->addWidget(m_pictureCount);
   layout->addWidget(pages);
   layout->addWidget(view);
-  layout->addWidget(turn);
   layout->addWidget(options);
   layout->addWidget(historyTitle);
   layout->addWidget(m_history, 1);
-  layout->addWidget(m_checkAlbum);
-  layout->addWidget(m_next);
+  layout->addLayout(finish);
 
   connect(&facade, &EditorFacade::busyChanged, this, &ToolPanelView::renew);
   connect(&facade, &EditorFacade::albumOpened, this, &ToolPanelView::renew);

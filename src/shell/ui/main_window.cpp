@@ -148,6 +148,9 @@ void MainWindow::buildPanels() {
   addDock("照片", "dockPicture", Qt::LeftDockWidgetArea);
   addDock("模版", "dockImageView", Qt::LeftDockWidgetArea);
   addDock("工具", "dockTool", Qt::RightDockWidgetArea);
+  // The tool panel runs the window's full height beside the strip: its
+  // commands fit a small screen without scrolling.
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
   tabifyDockWidget(m_docks[PoolDock], m_docks[TemplateDock]);
   resizeDocks({m_docks[PoolDock]}, {300}, Qt::Horizontal);
   resizeDocks({m_docks[StripDock]}, {170}, Qt::Vertical);

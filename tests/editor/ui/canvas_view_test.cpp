@@ -3,13 +3,13 @@
 #include "editor/ui/canvas_view.h"
 
 #include "canvas/layer_stream.h"
+#include "editor/drag_formats.h"
 #include "editor/editor_facade.h"
 #include "editor/frame_record.h"
 #include "editor/frame_tools.h"
 #include "editor/frames.h"
 #include "editor/overlays.h"
 #include "editor/ui/canvas_tool_boxes.h"
-#include "editor/ui/drag_formats.h"
 #include "editor/ui/undo_actions.h"
 #include "platform/prompter.h"
 #include "support/album_fixture.h"
@@ -216,6 +216,53 @@ TEST_F(CanvasViewTest, DraggingACoveringPhotoPansItAndItStaysCoveringItsBox) {
   EXPECT_TRUE(content(1).contains(box));
   EXPECT_EQ(facade.undoStack()->count(), steps + 2);
   EXPECT_TRUE(view->isPictureCurrent());
+}
+
+TEST_F(CanvasViewTest, AutomationItemsSayWhatEachFrameAndPageIsAndWhereItShows) {
+  const auto items = [&] {
+    QVariantMap byName;
+    for (const QVariant& item : view->property("automationItems").toList())
+      byName.insert(item.toMap().value("name").toString(), item);
+    return byName;
+  };
+  const auto expectedRect = [&](QRect canvasRect) {
+    const QPoint offset = view->viewport()->geometry().topLeft();
+    return QRect(at(canvasRect.topLeft()), at(canvasRect.topLeft() + QPoint(canvasRect.width(),
+                                                                            canvasRect.height())) -
+                                               QPoint(1, 1))
+        .translated(offset);
+  };
+  const auto near = [](QRect a, QRect b) {
+    return std::abs(a.left() - b.left()) <= 1 && std::abs(a.top() - b.top()) <= 1 &&
+           std::abs(a.right() - b.right()) <= 1 && std::abs(a.bottom() - b.bottom()) <= 1;
+  };
+  QVariantMap now = items();
+  ASSERT_EQ(now.keys(), QStringList({"page0", "page1"}));
+  EXPECT_TRUE(now["page0"].toMap()["empty"].toBool());
+  EXPECT_TRUE(near(now["page1"].toMap()["rect"].toRect(), expectedRect(QRect(500, 0, 500, 400))));
+
+  ASSERT_TRUE(dropTemplateOn(0));
+  now = items();
+  ASSERT_EQ(now.keys(), QStringList({"frame1", "page0", "page1"}));
+  QVariantMap frame = now["frame1"].toMap();
+  EXPECT_EQ(frame["kind"].toString(), "photo");
+  EXPECT_TRUE(frame["empty"].toBool());
+  EXPECT_TRUE(frame["visible"].toBool());
+  EXPECT_TRUE(near(frame["rect"].toRect(), expectedRect(kTemplateFrame)))
+      << frame["rect"].toRect().x() << "," << frame["rect"].toRect().width();
+  EXPECT_FALSE(now["page0"].toMap()["empty"].toBool());
+  EXPECT_TRUE(now["page1"].toMap()["empty"].toBool());
+
+  ASSERT_TRUE(drop(NewPhotoDrag({photo}), kTemplateFrame.center()));
+  frame = items()["frame1"].toMap();
+  EXPECT_FALSE(frame["empty"].toBool());
+  EXPECT_EQ(frame["photo"].toString(), "a.jpg");
+  // A zoom moves the frame on the screen: the items follow at the next paint.
+  view->zoomIn();
+  ASSERT_TRUE(idle());
+  const auto shownRect = [&] { return items()["frame1"].toMap()["rect"].toRect(); };
+  ASSERT_TRUE(QTest::qWaitFor([&] { return near(shownRect(), expectedRect(kTemplateFrame)); }, 5000));
+  EXPECT_GT(items()["frame1"].toMap()["rect"].toRect().width(), frame["rect"].toRect().width());
 }
 
 TEST_F(CanvasViewTest, DraggingFreeSpaceScrollsTheView) {

@@ -4,9 +4,9 @@
 // ones with both answers, and what a drag carries.
 #include "editor/ui/photo_pool_view.h"
 
+#include "editor/drag_formats.h"
 #include "editor/frames.h"
 #include "editor/models/photo_pool_model.h"
-#include "editor/ui/drag_formats.h"
 #include "editor_window_fixture.h"
 
 #include <QCheckBox>

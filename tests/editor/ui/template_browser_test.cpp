@@ -5,8 +5,8 @@
 
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
+#include "editor/drag_formats.h"
 #include "editor/frames.h"
-#include "editor/ui/drag_formats.h"
 #include "template/template_writer.h"
 #include "tools_window_fixture.h"
 

@@ -7,13 +7,13 @@
 // tool-panel-SUFFIX.png and album-check-SUFFIX.png.
 #include "editor/album_save.h"
 #include "editor/apply_template.h"
+#include "editor/drag_formats.h"
 #include "editor/editor_facade.h"
 #include "editor/page_file.h"
 #include "editor/photo_pool.h"
 #include "editor/template_set.h"
 #include "editor/tool_panel.h"
 #include "editor/ui/album_check_window.h"
-#include "editor/ui/drag_formats.h"
 #include "editor/ui/template_browser.h"
 #include "editor/ui/tool_panel_view.h"
 #include "jobs/job_workers.h"
@@ -54,7 +54,7 @@ class DropPage : public QLabel {
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override {
-    if (!editor::ui::DraggedTemplate(event->mimeData()).isEmpty()) event->acceptProposedAction();
+    if (!editor::DraggedTemplate(event->mimeData()).isEmpty()) event->acceptProposedAction();
   }
   void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
   void dropEvent(QDropEvent* event) override { event->acceptProposedAction(); }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace vtl::editor::ui {
+namespace vtl::editor {
 
 // The template file's full path, UTF-8.
 inline constexpr char kTemplateMimeType[] = "application/x-folimora-template";
@@ -37,4 +37,4 @@ inline QStringList DraggedPhotos(const QMimeData* data) {
       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-}  // namespace vtl::editor::ui
+}  // namespace vtl::editor
