@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,9 +16,14 @@
 namespace vtl::platform {
 namespace {
 
+// A button's text without its mnemonic ("否(&N)" reads "否").
 QStringList buttonTexts(const QMessageBox& box) {
   QStringList texts;
-  for (QAbstractButton* button : box.buttons()) texts << button->text().remove(QLatin1Char('&'));
+  for (QAbstractButton* button : box.buttons()) {
+    QString text = button->text();
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+    texts << text.remove(QLatin1Char('&'));
+  }
   return texts;
 }
 

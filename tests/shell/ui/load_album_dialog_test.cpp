@@ -180,6 +180,8 @@ TEST_F(LoadAlbumDialogTest, BrowseStartsInTheFolderLastChosenFromAndRemembersIt)
   select(dialog, "旅行");
   QTreeWidgetItem* item = dialog.list()->currentItem();
   const QPoint at = dialog.list()->visualItemRect(item).center();
+  // As a hand does it: a click, then the second press that makes it double.
+  QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
   QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
   EXPECT_EQ(launched.last(), listed);
   EXPECT_FALSE(dialog.isVisible());
