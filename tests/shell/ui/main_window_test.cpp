@@ -59,7 +59,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
+
+#include <cstring>
 
 #include <atomic>
 #include <deque>
@@ -453,6 +456,55 @@ TEST_F(MainWindowTest, CloseWhileADialogBlocksShowsTheDialog) {
   EXPECT_TRUE(prompter.shown().empty());
   EXPECT_EQ(exited.count(), 0);
   EXPECT_TRUE(window.isVisible());
+}
+
+// On an X display: the close request a window manager sends reaches the
+// question while the progress window blocks the main window.
+TEST_F(MainWindowTest, TheWindowManagersCloseReachesTheQuestionOnX11) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display (run with QT_QPA_PLATFORM=xcb)";
+  MainWindow window(*settings);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  editor::AlbumSession other;
+  jobs::JobWorkers workers;
+  workers.makeEAlbum = [](editor::AlbumSession&, const QStringList&, platform::Progress& progress,
+                          jobs::OutputPlace&) {
+    while (!progress.cancelRequested()) QThread::msleep(5);
+    return true;
+  };
+  jobs::JobRunner runner(other, workers);
+  runner.CurrentJobCommand = QString::fromLatin1(jobs::kMakeEAlbum);
+  ModalScript script;
+  script.then("the job running", [] { return jobs::ui::JobWindow::running() != nullptr; }, [&] {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+      auto* reply = xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+      const std::uint32_t a = reply->atom;
+      free(reply);
+      return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<std::uint32_t>(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    prompter.answerQuestions({true});
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+  });
+  QSignalSpy exited(&window, &MainWindow::exited);
+  // Should the request be lost, the job ends all the same and the test fails.
+  QTimer::singleShot(10000, &runner, [&runner] { runner.Cancel(); });
+  const jobs::JobResult result = jobs::ui::JobWindow::Run(runner, &window);
+  EXPECT_EQ(result.outcome, jobs::JobOutcome::Cancelled);
+  EXPECT_EQ(prompter.texts(), QStringList{JobRunningExitQuestion(QStringLiteral("制作电子相册"))});
+  ASSERT_TRUE(exited.count() == 1 || exited.wait(5000));
 }
 
 // Only the window manager's close request for the watched window counts.
