@@ -1,9 +1,9 @@
 #pragma once
 // The "vtl://" URL scheme and the ".alb" (album) and ".TPK" (template
-// package) file types start the program: a
-// desktop entry, a shared-mime-info package and the icon in the user's data
-// folder, rewritten at each start of a first instance so that a moved or
-// updated program stays the one that is started.
+// package) file types start the program: a desktop entry, a shared-mime-info
+// package and the icon in the user's data folder, rewritten at each start of
+// a first instance so that a moved or updated program stays the one that is
+// started.
 #include <QString>
 #include <QStringList>
 
