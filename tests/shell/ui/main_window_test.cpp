@@ -438,6 +438,21 @@ TEST_F(MainWindowTest, CloseDuringAJobNamesItAndYesCancelsItThenCloses) {
   EXPECT_EQ(prompter.shown()[0].title, QString::fromUtf8(kExitTitle));
 }
 
+// An exit while the album is held (a job's or the editor's own work) waits
+// for it to end, then goes on, rather than staying silently.
+TEST_F(MainWindowTest, ExitWaitsForTheAlbumToBeFree) {
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  window.facade().setBusy(true);
+  window.requestQuietExit();
+  QTest::qWait(100);
+  EXPECT_EQ(exited.count(), 0);
+  window.facade().setBusy(false);
+  ASSERT_TRUE(exited.count() == 1 || exited.wait(5000));
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
 // Blocked by a window that runs no job: nothing is asked; that window comes
 // to the front.
 TEST_F(MainWindowTest, CloseWhileADialogBlocksShowsTheDialog) {
