@@ -10,6 +10,7 @@
 #include "jobs/job_workers.h"
 #include "jobs/photo_selection.h"
 #include "platform/prompter.h"
+#include "platform/qt_translations.h"
 #include "platform/ui/automation_dump.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   platform::PrepareWebEngineProcess();
   QApplication app(argc, argv);
   platform::setUserInterfaceThread(QThread::currentThreadId());
+  const platform::QtTranslations qtTexts;  // "确定", "是", the file dialogs
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
   shell::ui::ApplyAppStyle(app);

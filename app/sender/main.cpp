@@ -8,6 +8,7 @@
 #include "online/service_host.h"
 #include "online/ui/sender_window.h"
 #include "platform/prompter.h"
+#include "platform/qt_translations.h"
 #include "platform/ui/message_box_prompter.h"
 #include "shell/ui/app_style.h"
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
 
   QApplication app(argc, argv);
   platform::setUserInterfaceThread(QThread::currentThreadId());
+  const platform::QtTranslations qtTexts;  // "确定", "是", the file dialogs
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
   shell::ui::ApplyAppStyle(app);

@@ -4,6 +4,7 @@
 #include "jobs/ui/web/player_window.h"
 #include "jobs/viewer_launch.h"
 #include "platform/prompter.h"
+#include "platform/qt_translations.h"
 #include "platform/ui/message_box_prompter.h"
 #include "platform/web_engine_process.h"
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   platform::PrepareWebEngineProcess();
   QApplication app(argc, argv);
   platform::setUserInterfaceThread(QThread::currentThreadId());
+  const platform::QtTranslations qtTexts;  // "确定", "是", the file dialogs
   platform::ui::MessageBoxPrompter boxes;
   platform::setPrompter(&boxes);
 

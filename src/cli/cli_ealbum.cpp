@@ -4,6 +4,7 @@
 #include "cli/cli_options.h"
 #include "jobs/ealbum_export.h"
 #include "jobs/job_commands.h"
+#include "platform/file_manager.h"
 
 #include <QFileInfo>
 
@@ -57,6 +58,8 @@ CliCommand makeEAlbumCommand() {
     const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kMakeEAlbum, ctx);
     if (result.outcome == jobs::JobOutcome::Done) {
       ctx.out << jobs::EAlbumFolder(album.s.albumFolder) << Qt::endl;
+      // The windows offer a button for it; here the folder is shown at once.
+      platform::ShowInFileManager(result.output.file);
     }
     return ExitCodeOf(result);
   };

@@ -5,7 +5,9 @@
 #include "jobs/job_commands.h"
 #include "jobs/screensaver_export.h"
 #include "jobs/screensaver_program.h"
+#include "jobs/ealbum_result.h"
 #include "platform/app_folders.h"
+#include "platform/prompter.h"
 
 #include <QDir>
 
@@ -46,6 +48,8 @@ CliCommand makeScreensaverCommand() {
     album.runner.request.installScreensaver = install;
     const jobs::JobResult result = RunJobOnTerminal(album.runner, jobs::kMakeScreensaver, ctx);
     if (result.outcome == jobs::JobOutcome::Done) {
+      // What the installation said, which the windows show with the folder.
+      if (install) platform::prompter().info(result.output.text, jobs::kNoticeTitle);
       ctx.out << QDir(jobs::ScreensaverFolder(app))
                      .filePath(QString::fromLatin1(jobs::kScreensaverProgramName))
               << Qt::endl;

@@ -5,7 +5,6 @@
 #include "jobs/music_selection.h"
 #include "platform/app_folders.h"
 #include "platform/file_copy.h"
-#include "platform/file_manager.h"
 #include "platform/folder_access.h"
 #include "platform/program_name.h"
 #include "platform/stored_path.h"
@@ -110,7 +109,6 @@ OutputJobResult MakeEAlbum(const editor::AlbumSession& session, const QStringLis
     }
   }
   r.ok = true;
-  platform::ShowInFileManager(r.program);
   return r;
 }
 

@@ -12,7 +12,8 @@
 //   mp3/mp3player.xml    its playlist (only when music was chosen; an earlier
 //                        playlist stays when none is)
 //
-// At the end the folder is shown in the file manager with the player selected.
+// Where it is goes back to the caller (OutputJobResult::program), which tells
+// the user and offers to open the folder (output_place.h).
 #include "editor/album_session.h"
 #include "jobs/ealbum_result.h"
 #include "platform/progress.h"

@@ -191,17 +191,24 @@ JobResult JobRunner::execute(platform::Progress* sink) {
     return ended(filled && written, written);
   }
   // The output jobs need their parts; without them nothing runs.
+  // An output that was made says where it is; a cancelled one nothing.
+  const auto made = [&](bool ok, const OutputPlace& place) {
+    JobResult r = ended(ok, false);
+    if (r.outcome == JobOutcome::Done) r.output = place;
+    return r;
+  };
+  OutputPlace place;
   if (name == QLatin1String(kMakeScreensaver)) {
     if (!w.makeScreensaver) return {};
-    return ended(w.makeScreensaver(s, request.installScreensaver, progress), false);
+    return made(w.makeScreensaver(s, request.installScreensaver, progress, place), place);
   }
   if (name == QLatin1String(kMakeEAlbum)) {
     if (!w.makeEAlbum) return {};
-    return ended(w.makeEAlbum(s, request.musicFiles, progress), false);
+    return made(w.makeEAlbum(s, request.musicFiles, progress, place), place);
   }
   if (name == QLatin1String(kExportPdf)) {
     if (!w.exportPdf) return {};
-    return ended(w.exportPdf(s, request.pdfFile, progress), false);
+    return made(w.exportPdf(s, request.pdfFile, progress, place), place);
   }
   if (name == QLatin1String(kUploadAlbum)) {
     if (!w.uploadAlbum) return {};

@@ -28,6 +28,7 @@
 // (canvas::PhotoDecodeAhead) and placed by the job's thread from there.
 #include "editor/album_session.h"
 #include "editor/spreads.h"
+#include "jobs/output_place.h"
 #include "jobs/upload_file.h"
 #include "platform/progress.h"
 
@@ -65,16 +66,20 @@ struct JobWorkers {
   std::function<bool(editor::AlbumSession&, platform::Progress&)> autoFillSpreads;
   // The output jobs: false when a step failed (and said so). A job that
   // Cancel ended early returns true: the runner reports it as Cancelled.
+  // One that made its output says where in the OutputPlace it is given.
   // MakeScreensaver, the request's install flag passed on.
-  std::function<bool(editor::AlbumSession&, bool install, platform::Progress&)> makeScreensaver;
+  std::function<bool(editor::AlbumSession&, bool install, platform::Progress&, OutputPlace&)>
+      makeScreensaver;
   // MakeEAlbum with the request's music files.
-  std::function<bool(editor::AlbumSession&, const QStringList& musicFiles, platform::Progress&)>
+  std::function<bool(editor::AlbumSession&, const QStringList& musicFiles, platform::Progress&,
+                     OutputPlace&)>
       makeEAlbum;
   // WriteUploadFile into the album's upload file for the logged-in user; the
   // outcome comes back in the job's result (JobResult::upload).
   std::function<UploadFileOutcome(editor::AlbumSession&, platform::Progress&)> uploadAlbum;
   // ExportAlbumPdf into the request's file.
-  std::function<bool(editor::AlbumSession&, const QString& pdfFile, platform::Progress&)>
+  std::function<bool(editor::AlbumSession&, const QString& pdfFile, platform::Progress&,
+                     OutputPlace&)>
       exportPdf;
 };
 
@@ -107,6 +112,9 @@ struct JobResult {
   // for the message of a failed file (UploadFileFailureNotice); the job shows
   // nothing itself: what the user sees depends on the album check.
   UploadFileOutcome upload;
+  // MAKEEALBUM, EXPORTPDF, MAKESCR done: where the output is, for the user to
+  // be told (TellOutputPlace) once the progress window has gone.
+  OutputPlace output;
 };
 
 class JobRunner : public QObject {

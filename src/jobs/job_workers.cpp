@@ -3,6 +3,7 @@
 #include "editor/auto_fill.h"
 #include "editor/photo_pool.h"
 #include "jobs/ealbum_export.h"
+#include "jobs/output_place.h"
 #include "jobs/photo_copy.h"
 #include "jobs/photo_folder_import.h"
 #include "jobs/pdf_export.h"
@@ -49,19 +50,36 @@ JobWorkers StandardJobWorkers(PhotoSelection& selection) {
     return editor::AutoFillSpreads(s, &progress).ok;
   };
   w.makeEAlbum = [](editor::AlbumSession& s, const QStringList& musicFiles,
-                    platform::Progress& progress) {
+                    platform::Progress& progress, OutputPlace& place) {
     const OutputJobResult r = MakeEAlbum(s, musicFiles, progress);
     platform::tell(r.messages);
+    if (r.ok) place = EAlbumPlace(r.program);
     return r.ok || r.cancelled;
   };
-  w.makeScreensaver = [](editor::AlbumSession& s, bool install, platform::Progress& progress) {
-    const OutputJobResult r = MakeScreensaver(s, platform::appFolder(), install, progress);
-    platform::tell(r.messages);
-    return r.ok || r.cancelled;
+  w.makeScreensaver = [](editor::AlbumSession& s, bool install, platform::Progress& progress,
+                         OutputPlace& place) {
+    OutputJobResult r = MakeScreensaver(s, platform::appFolder(), install, progress);
+    if (!r.ok) {
+      platform::tell(r.messages);
+      return r.cancelled;
+    }
+    // What the installation says goes into the one message that tells where
+    // the screensaver is; a problem it met stays a message of its own.
+    QStringList said;
+    std::vector<platform::Notice> problems;
+    for (const platform::Notice& n : r.messages) {
+      if (n.title == kNoticeTitle) said << n.text;
+      else problems.push_back(n);
+    }
+    platform::tell(problems);
+    place = ScreensaverPlace(r.program, said.join(QStringLiteral("\n\n")));
+    return true;
   };
-  w.exportPdf = [](editor::AlbumSession& s, const QString& pdfFile, platform::Progress& progress) {
+  w.exportPdf = [](editor::AlbumSession& s, const QString& pdfFile, platform::Progress& progress,
+                   OutputPlace& place) {
     const PdfExportOutcome r = ExportAlbumPdf(s, pdfFile, progress);
     if (!r.ok && !r.cancelled) platform::tell(platform::Notice{r.error, kErrorTitle});
+    if (r.ok) place = PdfPlace(pdfFile);
     return r.ok || r.cancelled;
   };
   w.uploadAlbum = [](editor::AlbumSession& s, platform::Progress& progress) {

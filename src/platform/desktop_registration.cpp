@@ -76,23 +76,31 @@ QByteArray desktopEntryText(const QString& executable) {
   text += QStringLiteral("Name=Folimora\n");
   text += QStringLiteral("GenericName=Photo Book Designer\n");
   text += QStringLiteral("Comment=Design photo books and order them from the photo service\n");
-  // %u: one URL ("vtl://...") or one package file, as the single command.
+  // %u: one URL ("vtl://...") or one album or package file, as the single
+  // command (a file manager passes a file's path or its "file://" URL).
   text += QStringLiteral("Exec=") + exec + QStringLiteral(" %u\n");
   text += QStringLiteral("Icon=") + QLatin1String(kIconName) + QLatin1Char('\n');
   text += QStringLiteral("Terminal=false\n");
   text += QStringLiteral("StartupNotify=true\n");
   text += QStringLiteral("Categories=Graphics;Photography;\n");
   text += QStringLiteral("MimeType=") + QLatin1String(kUrlSchemeMimeType) + QLatin1Char(';') +
-          QLatin1String(kPackageMimeType) + QStringLiteral(";\n");
+          QLatin1String(kAlbumMimeType) + QLatin1Char(';') + QLatin1String(kPackageMimeType) +
+          QStringLiteral(";\n");
   return text.toUtf8();
 }
 
 QByteArray mimePackageText() {
   // Globs without case-sensitive="true" match in any letter case: "*.tpk"
   // covers "x.TPK", "x.Tpk" and the rest.
-  return QByteArrayLiteral(
+  return QByteArray(
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <mime-type type=\"application/x-vtl-album\">\n"
+      "    <comment>Folimora photo book</comment>\n"
+      "    <comment xml:lang=\"zh_CN\">沐朗乐相册书</comment>\n"
+      "    <icon name=\"folimora\"/>\n"
+      "    <glob pattern=\"*.alb\"/>\n"
+      "  </mime-type>\n"
       "  <mime-type type=\"application/x-vtl-template-package\">\n"
       "    <comment>Folimora template package</comment>\n"
       "    <icon name=\"folimora\"/>\n"

@@ -1,8 +1,9 @@
 #pragma once
-// The "vtl://" URL scheme and the ".TPK" file type start the program: a
-// desktop entry, a shared-mime-info package and the icon in the user's data
-// folder, rewritten at each start of a first instance so that a moved or
-// updated program stays the one that is started.
+// The "vtl://" URL scheme and the ".alb" (album) and ".TPK" (template
+// package) file types start the program: a desktop entry, a shared-mime-info
+// package and the icon in the user's data folder, rewritten at each start of
+// a first instance so that a moved or updated program stays the one that is
+// started.
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,7 @@ namespace vtl::platform {
 
 inline constexpr char kDesktopEntryName[] = "folimora.desktop";
 inline constexpr char kPackageMimeType[] = "application/x-vtl-template-package";
+inline constexpr char kAlbumMimeType[] = "application/x-vtl-album";
 inline constexpr char kUrlSchemeMimeType[] = "x-scheme-handler/vtl";
 inline constexpr char kIconName[] = "folimora";
 

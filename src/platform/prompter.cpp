@@ -17,6 +17,11 @@ QString Prompter::chooseSaveFile(const QString& title, const QString& filter,
   return chooseFile(title, filter, suggested);
 }
 
+bool Prompter::offer(const QString& text, const QString& title, const QString&) {
+  info(text, title);
+  return false;
+}
+
 QString QtFileFilter(const QString& storedFilter) {
   const QStringList parts = storedFilter.split(QLatin1Char('|'));
   QStringList filters;
@@ -44,8 +49,10 @@ bool ScriptedPrompter::question(const QString& text, const QString& title, bool 
   return answer;
 }
 
-QString ScriptedPrompter::chooseFile(const QString& title, const QString& filter, const QString&) {
-  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter});
+QString ScriptedPrompter::chooseFile(const QString& title, const QString& filter,
+                                    const QString& startFolder) {
+  m_shown.push_back(
+      {Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter, startFolder});
   if (m_files.empty()) return {};
   QString path = m_files.front();
   m_files.pop_front();
@@ -53,8 +60,9 @@ QString ScriptedPrompter::chooseFile(const QString& title, const QString& filter
 }
 
 QStringList ScriptedPrompter::chooseFiles(const QString& title, const QString& filter,
-                                          const QString&) {
-  m_shown.push_back({Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter});
+                                          const QString& startFolder) {
+  m_shown.push_back(
+      {Shown::FileChoice, QString(), title, QThread::currentThreadId(), filter, startFolder});
   if (m_fileLists.empty()) return {};
   QStringList paths = m_fileLists.front();
   m_fileLists.pop_front();
@@ -64,6 +72,14 @@ QStringList ScriptedPrompter::chooseFiles(const QString& title, const QString& f
 QString ScriptedPrompter::chooseSaveFile(const QString& title, const QString& filter,
                                          const QString& suggested) {
   return chooseFile(title, filter, suggested);
+}
+
+bool ScriptedPrompter::offer(const QString& text, const QString& title, const QString& action) {
+  m_shown.push_back({Shown::Offer, text, title, QThread::currentThreadId(), action, {}});
+  if (m_answers.empty()) return false;
+  const bool answer = m_answers.front();
+  m_answers.pop_front();
+  return answer;
 }
 
 void ScriptedPrompter::answerFileLists(const QList<QStringList>& lists) {

@@ -29,6 +29,10 @@ class Prompter {
   // when cancelled. Without a dialog of its own, a prompter asks for one file.
   virtual QString chooseSaveFile(const QString& title, const QString& filter,
                                  const QString& suggested);
+  // An information box with one more button, `action` (such as "打开文件夹"),
+  // beside its OK; true when the user pressed `action`. Without a box of its
+  // own, a prompter shows the text as an information and answers false.
+  virtual bool offer(const QString& text, const QString& title, const QString& action);
 };
 
 // A filter in the stored form ("Album Files(*.alb)|*.alb", "*.mp3|*.mp3":
@@ -43,11 +47,12 @@ QString QtFileFilter(const QString& storedFilter);
 class ScriptedPrompter : public Prompter {
  public:
   struct Shown {
-    enum Kind { Info, Question, FileChoice } kind;
+    enum Kind { Info, Question, FileChoice, Offer } kind;
     QString text;
     QString title;
     Qt::HANDLE thread = nullptr;  // the thread it was shown from
-    QString filter;  // a file choice's filter
+    QString filter;  // a file choice's filter; an offer's action
+    QString start;   // a file choice's start folder or suggested file
   };
 
   void info(const QString& text, const QString& title) override;
@@ -58,6 +63,8 @@ class ScriptedPrompter : public Prompter {
                           const QString& startFolder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggested) override;
+  // Answered from the queued answers to questions; false when none is left.
+  bool offer(const QString& text, const QString& title, const QString& action) override;
 
   // Queued answers, used in order; when none is left, a question gets its
   // default and a file choice is cancelled. A choice of several files takes

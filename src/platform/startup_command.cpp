@@ -2,6 +2,7 @@
 
 #include "platform/code_page.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 namespace vtl::platform {
@@ -30,6 +31,11 @@ bool hasRequestPrefix(const QString& command, const char* prefix) {
     if (asciiLower(command[i]) != prefix[i]) return false;
   }
   return true;
+}
+
+bool isAlbumFileCommand(const QString& command) {
+  return command.size() > 4 && command.endsWith(QLatin1String(".alb"), Qt::CaseInsensitive) &&
+         !QFileInfo(command).isDir();
 }
 
 StartupRequest ParseStartup(const QStringList& words, bool firstInstance) {
@@ -73,6 +79,10 @@ StartupRequest ParseStartup(const QStringList& words, bool firstInstance) {
   request.command = command;
   const bool download = hasRequestPrefix(command, kUrlPrefix);
   const bool open = !download && hasRequestPrefix(command, kOpenPrefix);
+  // Made absolute here: the running instance has a folder of its own.
+  const QString albumFile = !download && !open && isAlbumFileCommand(command)
+                                ? QFileInfo(command).absoluteFilePath()
+                                : QString();
 
   if (firstInstance) {
     if (download) {
@@ -81,6 +91,9 @@ StartupRequest ParseStartup(const QStringList& words, bool firstInstance) {
     } else if (open) {
       request.action = StartupAction::OpenAlbum;
       request.text = command.mid(kPrefixLength);
+    } else if (!albumFile.isEmpty()) {
+      request.action = StartupAction::OpenAlbum;
+      request.text = albumFile;
     } else if (!command.isEmpty()) {
       request.action = StartupAction::InstallPackage;
       request.text = command;
@@ -90,16 +103,17 @@ StartupRequest ParseStartup(const QStringList& words, bool firstInstance) {
     return request;
   }
 
-  if (download || open) {
+  if (download || open || !albumFile.isEmpty() || command.isEmpty()) {
     request.code = download ? kDownloadRequestCode : kOpenAlbumRequestCode;
-    request.text = command;
-    request.action = toCodePage(command).size() <= kMaxForwardedBytes ? StartupAction::Forward
-                                                                       : StartupAction::NotForwarded;
-  } else if (!command.isEmpty()) {
+    // An open request with nothing after its prefix only brings the running
+    // instance to the front.
+    request.text = download || open ? command : QString::fromLatin1(kOpenPrefix) + albumFile;
+    request.action = toCodePage(request.text).size() <= kMaxForwardedBytes
+                         ? StartupAction::Forward
+                         : StartupAction::NotForwarded;
+  } else {
     request.action = StartupAction::InstallPackage;
     request.text = command;
-  } else {
-    request.action = StartupAction::Quit;
   }
   return request;
 }
@@ -113,11 +127,13 @@ QString startupUsage() {
       "COMMAND is the rest of the command line taken as one text:\n"
       "  vtl://...        a download request from the service's web site\n"
       "  open//ALBUM.alb  open an album\n"
+      "  ALBUM.alb        open an album (as a file manager passes it)\n"
       "  PACKAGE.TPK      install a template package\n"
       "When the program already runs, a download or open request is handed to it\n"
-      "and this start ends; a package is installed by this start itself.\n"
+      "and this start ends (a start without a command brings it to the front);\n"
+      "a package is installed by this start itself.\n"
       "\n"
-      "  --no-register    do not register the vtl:// scheme and the .TPK file type\n"
+      "  --no-register    do not register the vtl:// scheme and the .alb and .TPK file types\n"
       "  --preview ALBUM  play an album read-only in the page-flip preview\n");
 }
 

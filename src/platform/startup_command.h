@@ -2,7 +2,9 @@
 // The desktop program's command line. Launchers, the web site and the file
 // manager hand the program one request: the whole command tail is that one
 // string (an unquoted package path with blanks still arrives whole). Our own
-// options count only as the first words and are taken off first.
+// options count only as the first words and are taken off first. A plain
+// album file path (what a file manager passes for a double-clicked ".alb") is
+// an open request, as "open//" + the path is.
 #include <QString>
 #include <QStringList>
 
@@ -31,12 +33,14 @@ enum class StartupAction {
   // First instance.
   ShowMain,        // empty command: the main window (product window when no album is open)
   Download,        // text = the command after "vtl://"
-  OpenAlbum,       // text = the command after "open//"
+  OpenAlbum,       // text = the command after "open//", or an album file's absolute path
   InstallPackage,  // text = the whole command (first and second instance)
   // Second instance.
-  Forward,       // hand `code` with text = the whole command to the running instance
+  // Hand `code` with `text` to the running instance: the whole command of a
+  // request; "open//" + the absolute path for an album file; "open//" alone
+  // (the front, nothing to open) for an empty command.
+  Forward,
   NotForwarded,  // a download or open request too long to hand over: end without it
-  Quit,          // empty command: end at once
 };
 
 struct StartupRequest {
@@ -55,6 +59,10 @@ QString commandOfWords(const QStringList& words);
 // True when `command` is longer than the prefix and begins with it in any
 // letter case ("VTL://x" is a download request; "vtl://" alone is not).
 bool hasRequestPrefix(const QString& command, const char* prefix);
+
+// True when `command` names an album file: it ends in ".alb" in any letter
+// case and is not a folder. Whether the file is there is the open's to say.
+bool isAlbumFileCommand(const QString& command);
 
 // What a first (`firstInstance`) or later instance does with its arguments.
 StartupRequest ParseStartup(const QStringList& words, bool firstInstance);

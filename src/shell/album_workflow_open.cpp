@@ -73,10 +73,11 @@ jobs::JobResult OpenAlbumFile(jobs::JobRunner& runner, const QString& path,
   return runner.Run(sink);
 }
 
-QString ChooseAlbumFile() {
+QString ChooseAlbumFile(const QString& startFolder) {
+  const bool there = !startFolder.isEmpty() && QFileInfo(startFolder).isDir();
   return platform::prompter().chooseFile(QString::fromUtf8(kOpenAlbumTitle),
                                          QString::fromUtf8(kAlbumFileFilter),
-                                         DefaultAlbumsFolder());
+                                         there ? startFolder : DefaultAlbumsFolder());
 }
 
 bool DeleteMyAlbum(const MyAlbum& album, const QString& root) {

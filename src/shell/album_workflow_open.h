@@ -39,9 +39,10 @@ bool PrepareOpenAlbum(jobs::JobRunner& runner, const QString& path);
 jobs::JobResult OpenAlbumFile(jobs::JobRunner& runner, const QString& path,
                               platform::Progress* sink);
 
-// Browse: the file choice "开启相册" with "Album Files(*.alb)|*.alb" in the
-// albums folder; "" when cancelled.
-QString ChooseAlbumFile();
+// Browse: the file choice "开启相册" with "Album Files(*.alb)|*.alb", starting
+// in `startFolder` (the folder last chosen from) when it is there, else in
+// the albums folder; "" when cancelled.
+QString ChooseAlbumFile(const QString& startFolder = {});
 
 // Delete: the question "确定要删除相册 \"NAME\" 吗？" ("删除相册"); on Yes the
 // album's folder (the folder of its ".alb") goes with its content. When that

@@ -31,6 +31,10 @@ bool SaveOpenAlbum(editor::AlbumSession& s) {
          AlbumSaveResult::Saved;
 }
 
+QString JobRunningExitQuestion(const QString& jobTitle) {
+  return QStringLiteral("“%1”正在进行中。\n要取消它，等它停下后保存相册并退出沐朗乐软件吗?").arg(jobTitle);
+}
+
 bool CloseWithSave(editor::AlbumSession& s, bool quietExit) {
   if (!quietExit && !platform::prompter().question(QString::fromUtf8(kExitQuestion),
                                                    QString::fromUtf8(kExitTitle), false)) {

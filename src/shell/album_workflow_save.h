@@ -10,6 +10,11 @@ namespace vtl::shell {
 inline constexpr char kExitQuestion[] = "确定要保存相册书并退出沐朗乐软件吗?";
 inline constexpr char kExitTitle[] = "退出";
 
+// Closing while a job runs in the progress window titled `jobTitle`: the
+// question that names it ("退出", No by default). Yes cancels the job and
+// closes once it has stopped; No keeps it running.
+QString JobRunningExitQuestion(const QString& jobTitle);
+
 // What SaveAlbumTo does when the spread on the canvas cannot be saved.
 enum class PageSaveFailure {
   StillSaveAlbum,  // the album file holds every other spread's state: write it anyway

@@ -10,6 +10,7 @@ namespace vtl::shell {
 namespace {
 
 constexpr char kPhotoFolderKey[] = "Photos/Folder";
+constexpr char kAlbumFolderKey[] = "Albums/Folder";
 constexpr char kGeometryKey[] = "MainWindow/Geometry";
 constexpr char kStateKey[] = "MainWindow/State";
 constexpr char kServiceHostKey[] = "Service/Host";
@@ -43,6 +44,10 @@ void ProgramSettings::setValue(const char* key, const QString& value) {
 QString ProgramSettings::photoFolder() const { return value(kPhotoFolderKey); }
 
 void ProgramSettings::setPhotoFolder(const QString& folder) { setValue(kPhotoFolderKey, folder); }
+
+QString ProgramSettings::albumFolder() const { return value(kAlbumFolderKey); }
+
+void ProgramSettings::setAlbumFolder(const QString& folder) { setValue(kAlbumFolderKey, folder); }
 
 QByteArray ProgramSettings::mainWindowGeometry() const {
   QSettings settings(m_file, QSettings::IniFormat);

@@ -1,6 +1,7 @@
 #pragma once
 // What the desktop program remembers between runs (the main window's layout,
-// the folder photos were last chosen from) and where the service host is.
+// the folders photos and albums were last chosen from) and where the service
+// host is.
 // Kept in "desktop.ini" beside the user's settings file; the service host's
 // address can also come from the environment (VTL_SERVICE_HOST), which wins.
 #include <QByteArray>
@@ -21,6 +22,10 @@ class ProgramSettings {
 
   QString photoFolder() const;
   void setPhotoFolder(const QString& folder);
+
+  // The folder an album file was last chosen from in the open dialog.
+  QString albumFolder() const;
+  void setAlbumFolder(const QString& folder);
 
   // The main window's geometry and dock layout, as Qt saves them.
   QByteArray mainWindowGeometry() const;

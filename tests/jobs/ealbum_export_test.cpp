@@ -41,7 +41,7 @@ class EAlbumTest : public test::ExportTest {
   }
 };
 
-TEST_F(EAlbumTest, WritesTheFolderAndShowsThePlayerInTheFileManager) {
+TEST_F(EAlbumTest, WritesTheFolderAndLeavesTheFileManagerToTheUser) {
   const OutputJobResult r = make();
   ASSERT_TRUE(r.ok) << (r.messages.empty() ? "" : r.messages[0].text.toStdString());
   EXPECT_FALSE(r.cancelled);
@@ -57,9 +57,8 @@ TEST_F(EAlbumTest, WritesTheFolderAndShowsThePlayerInTheFileManager) {
   const QByteArray xml = bytes(eAlbum(QStringLiteral("Photo/pagedata.xml")));
   EXPECT_EQ(xml.count("PageFile=\"Photo/tp"), 6);
   EXPECT_TRUE(QFileInfo::exists(eAlbum(QStringLiteral("Photo/pagedata.js"))));
-  EXPECT_EQ(desktop.requests,
-            (QList<QStringList>{{QStringLiteral("ShowItems"),
-                                 QUrl::fromLocalFile(r.program).toString(QUrl::FullyEncoded)}}));
+  // The folder opens only when the user asks (TellOutputPlace).
+  EXPECT_TRUE(desktop.requests.isEmpty());
 }
 
 TEST_F(EAlbumTest, ASecondExportKeepsThePlayerAndWithoutMusicTheOldPlaylist) {

@@ -9,6 +9,7 @@
 #include "jobs/screensaver_install.h"
 #include "platform/prompter.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -48,11 +49,17 @@ TEST_F(OutputJobsTest, MakeEAlbumRunsWithTheRequestsMusicUnderItsTitleAndCaption
   EXPECT_EQ(bytes(eAlbum(QStringLiteral("mp3/1.mp3"))), "b");
   EXPECT_EQ(bytes(eAlbum(QStringLiteral("mp3/mp3player.xml"))), MusicPlaylistBytes(2));
   EXPECT_TRUE(prompter.shown().empty());
-  EXPECT_EQ(desktop.requests.size(), 1);
+  // Where it is comes back for the window to tell; nothing opens by itself.
+  EXPECT_TRUE(desktop.requests.isEmpty());
+  EXPECT_EQ(r.output.file, eAlbum(QStringLiteral("测试相册")));
+  EXPECT_TRUE(r.output.text.contains(QFileInfo(r.output.file).absolutePath()))
+      << r.output.text.toStdString();
 
   // A song that is not there: the job fails and says so once.
   runner.request.musicFiles = {album.folder.path(QStringLiteral("music/gone.mp3"))};
-  EXPECT_EQ(run(kMakeEAlbum, &progress).outcome, JobOutcome::Failed);
+  const JobResult failed = run(kMakeEAlbum, &progress);
+  EXPECT_EQ(failed.outcome, JobOutcome::Failed);
+  EXPECT_TRUE(failed.output.isEmpty());
   ASSERT_EQ(prompter.shown().size(), 1u);
   EXPECT_EQ(prompter.shown()[0].title, kErrorTitle);
   EXPECT_TRUE(prompter.shown()[0].text.contains(QStringLiteral("gone.mp3")));
@@ -67,17 +74,21 @@ TEST_F(OutputJobsTest, MakeScreensaverInTheBackgroundBringsItsMessageBackInTheRe
   EXPECT_EQ(progress.captions, QStringList{QStringLiteral("正在制作屏保，请稍候...")});
   const QString program = app(QStringLiteral("Data/ScreenSaver/vantorel.scr"));
   EXPECT_TRUE(QFileInfo::exists(program));
-  // Nothing was shown from the job's thread; the message waits in the result.
+  // Nothing was shown from the job's thread; what the installation said is
+  // the one message that tells where the screensaver is.
   EXPECT_TRUE(prompter.shown().empty());
-  ASSERT_EQ(r.messages.size(), 1u);
-  EXPECT_EQ(r.messages[0].title, kNoticeTitle);
-  EXPECT_TRUE(r.messages[0].text.startsWith(ScreensaverHowToStart(program)));
+  EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(r.output.file, program);
+  EXPECT_TRUE(r.output.text.startsWith(ScreensaverHowToStart(program)))
+      << r.output.text.toStdString();
 
-  // The request's install flag off: nothing to tell.
+  // The request's install flag off: only where it is.
   runner.request.installScreensaver = false;
   r = runner.Start(&progress).result();
   EXPECT_EQ(r.outcome, JobOutcome::Done);
   EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(r.output.file, program);
+  EXPECT_TRUE(r.output.text.contains(QDir::toNativeSeparators(QFileInfo(program).absolutePath())));
 }
 
 TEST_F(OutputJobsTest, ExportPdfWritesTheRequestsFileOrSaysWhyNot) {
@@ -90,11 +101,14 @@ TEST_F(OutputJobsTest, ExportPdfWritesTheRequestsFileOrSaysWhyNot) {
   EXPECT_EQ(progress.captions.value(0), QStringLiteral("正在导出PDF，请稍候..."));
   EXPECT_EQ(bytes(runner.request.pdfFile).left(5), "%PDF-");
   EXPECT_TRUE(r.messages.empty());
+  EXPECT_EQ(r.output.file, runner.request.pdfFile);
+  EXPECT_TRUE(r.output.text.contains(QStringLiteral("book.pdf")));
 
   // A folder that is not there: the job fails, and its one message comes back.
   runner.request.pdfFile = album.folder.path(QStringLiteral("none/book.pdf"));
   r = runner.Start(&progress).result();
   EXPECT_EQ(r.outcome, JobOutcome::Failed);
+  EXPECT_TRUE(r.output.isEmpty());
   ASSERT_EQ(r.messages.size(), 1u);
   EXPECT_EQ(r.messages[0].title, kErrorTitle);
   EXPECT_FALSE(QFileInfo::exists(runner.request.pdfFile));
@@ -105,7 +119,9 @@ TEST_F(OutputJobsTest, CancelEndsBothAsCancelled) {
     bool cancelRequested() const override { return true; }
   } always;
   for (const char* command : {kMakeEAlbum, kMakeScreensaver}) {
-    EXPECT_EQ(run(command, &always).outcome, JobOutcome::Cancelled) << command;
+    const JobResult r = run(command, &always);
+    EXPECT_EQ(r.outcome, JobOutcome::Cancelled) << command;
+    EXPECT_TRUE(r.output.isEmpty()) << command;
   }
   EXPECT_TRUE(prompter.shown().empty());
   EXPECT_FALSE(QFileInfo::exists(album.session.albumFolder + QStringLiteral("/eAlbum")));

@@ -172,7 +172,7 @@ def dock_tab(desk, text):
 
 def page_item(desk, side):
     return next((item for item in canvas_items(desk)
-                 if item.get("kind") == "page" and item.get("name") == side), None)
+                 if item.get("kind") == "page" and item.get("name") == {"left": "page0", "right": "page1"}[side]), None)
 
 
 def frame_names(desk):
@@ -191,8 +191,7 @@ def add_and_reedit_text(desk, shoot=None):
     desk.hand.key("ctrl+a")
     desk.hand.type(TEXT)
     desk.click(name="CommandLB11", window="frmTextEdit")  # bold
-    size = desk.widget(cls="QSpinBox", window="frmTextEdit")
-    desk.type_into(size["name"], str(TEXT_SIZE), window="frmTextEdit") if size["name"] else None
+    desk.type_into("LabelFontSize", str(TEXT_SIZE), window="frmTextEdit")  # the size box
     desk.shot("text-typed")
     desk.click(name="Command1", window="frmTextEdit")
     desk.wait_gone("frmTextEdit")
@@ -206,7 +205,7 @@ def add_and_reedit_text(desk, shoot=None):
     bold = desk.widget(name="CommandLB11", window="frmTextEdit")
     if not bold.get("checked"):
         raise AssertionError("the re-opened text editor lost the bold setting")
-    shown = desk.widget(cls="QSpinBox", window="frmTextEdit").get("text")
+    shown = desk.widget(name="LabelFontSize", window="frmTextEdit").get("text")
     if shown != str(TEXT_SIZE):
         raise AssertionError(f"the re-opened text editor shows size {shown}, not {TEXT_SIZE}")
     desk.shot("text-reopened")

@@ -69,14 +69,14 @@ struct Glob {
   bool caseSensitive;
 };
 
-std::vector<Glob> packageGlobs(const QByteArray& xml) {
+std::vector<Glob> globsOf(const QByteArray& xml, const char* mimeType) {
   std::vector<Glob> globs;
   QXmlStreamReader reader(xml);
   QString type;
   while (!reader.atEnd()) {
     if (reader.readNext() != QXmlStreamReader::StartElement) continue;
     if (reader.name() == QLatin1String("mime-type")) type = reader.attributes().value("type").toString();
-    if (reader.name() == QLatin1String("glob") && type == QLatin1String(platform::kPackageMimeType))
+    if (reader.name() == QLatin1String("glob") && type == QLatin1String(mimeType))
       globs.push_back({reader.attributes().value("pattern").toString(),
                        reader.attributes().value("case-sensitive") == QLatin1String("true")});
   }
@@ -125,14 +125,21 @@ TEST(DesktopRegistration, WritesEntryMimePackageAndIcon) {
   const QStringList mimeTypes = keys.at(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
   EXPECT_TRUE(mimeTypes.contains(QStringLiteral("x-scheme-handler/vtl")));
   EXPECT_TRUE(mimeTypes.contains(QLatin1String(platform::kPackageMimeType)));
+  EXPECT_TRUE(mimeTypes.contains(QLatin1String(platform::kAlbumMimeType)));
   EXPECT_EQ(execArguments(keys.at(QStringLiteral("Exec"))), (QStringList{program, QStringLiteral("%u")}));
 
-  const std::vector<Glob> globs = packageGlobs(folder.read(QStringLiteral("share/mime/packages/folimora.xml")));
+  const QByteArray mimePackage = folder.read(QStringLiteral("share/mime/packages/folimora.xml"));
+  const std::vector<Glob> globs = globsOf(mimePackage, platform::kPackageMimeType);
   ASSERT_FALSE(globs.empty());
   for (const char* name : {"a.TPK", "a.tpk", "a.Tpk", "a.tPk", "a.tpK", "My Book.TpK"})
     EXPECT_TRUE(globsMatch(globs, QString::fromLatin1(name))) << name;
-  for (const char* name : {"a.TPKX", "a.tp", "TPK"})
+  for (const char* name : {"a.TPKX", "a.tp", "TPK", "a.alb"})
     EXPECT_FALSE(globsMatch(globs, QString::fromLatin1(name))) << name;
+  const std::vector<Glob> albumGlobs = globsOf(mimePackage, platform::kAlbumMimeType);
+  for (const char* name : {"a.alb", "My Book.ALB", "旅行.Alb"})
+    EXPECT_TRUE(globsMatch(albumGlobs, QString::fromUtf8(name))) << name;
+  for (const char* name : {"a.albx", "a.abm", "a.TPK"})
+    EXPECT_FALSE(globsMatch(albumGlobs, QString::fromLatin1(name))) << name;
 
   const QByteArray icon = folder.read(QStringLiteral("share/icons/hicolor/scalable/apps/folimora.svg"));
   EXPECT_TRUE(icon.contains("<svg"));
@@ -151,8 +158,9 @@ TEST(DesktopRegistration, WritesEntryMimePackageAndIcon) {
     update.start(mimeTool, {home + QStringLiteral("/mime")});
     ASSERT_TRUE(update.waitForFinished(60000));
     EXPECT_EQ(update.exitCode(), 0) << update.readAllStandardError().toStdString();
-    EXPECT_TRUE(folder.read(QStringLiteral("share/mime/globs2"))
-                    .contains(QByteArray(platform::kPackageMimeType) + ":*.tpk"));
+    const QByteArray globs2 = folder.read(QStringLiteral("share/mime/globs2"));
+    EXPECT_TRUE(globs2.contains(QByteArray(platform::kPackageMimeType) + ":*.tpk"));
+    EXPECT_TRUE(globs2.contains(QByteArray(platform::kAlbumMimeType) + ":*.alb"));
   }
 }
 

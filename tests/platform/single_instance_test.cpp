@@ -120,9 +120,16 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirRequestsToTheFirst) {
   EXPECT_EQ(runSecond({"open///home/u/我的 相册/a.alb"}), QStringLiteral("second"));
   EXPECT_EQ(waitForRecord(4).mid(2), (QStringList{"front", "open\t/home/u/我的 相册/a.alb"}));
 
-  // An empty later start and the prefix alone hand over nothing.
+  // An album file as a file manager passes it: opened by the first.
+  const QString album = folder.write(QStringLiteral("My Albums/旅行/旅行.alb"), "ABUM");
+  EXPECT_EQ(runSecond(QString(album).split(QLatin1Char(' '))), QStringLiteral("second"));
+  EXPECT_EQ(waitForRecord(6).mid(4), (QStringList{"front", "open\t" + album}));
+
+  // An empty later start brings the first to the front; the prefix alone
+  // hands over nothing.
   EXPECT_EQ(runSecond({}), QStringLiteral("second"));
   EXPECT_EQ(runSecond({"vtl://"}), QStringLiteral("second"));
+  EXPECT_EQ(waitForRecord(7).mid(6), (QStringList{"front"}));
 
   // The uploader's hand-back: an existing file goes on, a missing one does not.
   const QString uploaded = folder.write(QStringLiteral("up/album.ALBM"), "x");
@@ -130,12 +137,12 @@ TEST_F(SingleInstanceTest, LaterStartsHandTheirRequestsToTheFirst) {
   EXPECT_TRUE(platform::sendInstanceRequest(socket, platform::kUploadDoneCode, folder.path("gone")));
   // A code nobody knows is taken and ignored.
   EXPECT_TRUE(platform::sendInstanceRequest(socket, 16, QStringLiteral("vtl://zzz")));
-  EXPECT_EQ(waitForRecord(7).mid(4), (QStringList{"front", "upload\t" + uploaded, "front"}));
+  EXPECT_EQ(waitForRecord(10).mid(7), (QStringList{"front", "upload\t" + uploaded, "front"}));
 
   EXPECT_TRUE(platform::sendInstanceRequest(socket, platform::kCloseRequestCode, QString()));
   ASSERT_TRUE(first->waitForFinished(10000));
   EXPECT_EQ(first->exitCode(), 0);
-  EXPECT_EQ(recorded().size(), 8);
+  EXPECT_EQ(recorded().size(), 11);
   EXPECT_EQ(recorded().last(), QStringLiteral("close"));
 }
 

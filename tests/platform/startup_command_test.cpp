@@ -1,5 +1,8 @@
 #include "platform/startup_command.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace vtl::platform;
@@ -21,8 +24,9 @@ const QString kLongPackage = QStringLiteral("/home/u/My Templates/Wedding Book 3
 std::vector<Case> cases() {
   using A = StartupAction;
   return {
-      {"empty", {}, A::ShowMain, "", A::Quit, "", 0},
-      {"empty word", {""}, A::ShowMain, "", A::Quit, "", 0},
+      // A later plain start brings the running one to the front.
+      {"empty", {}, A::ShowMain, "", A::Forward, "open//", 19},
+      {"empty word", {""}, A::ShowMain, "", A::Forward, "open//", 19},
       {"download", {"vtl://abc"}, A::Download, "abc", A::Forward, "vtl://abc", 15},
       {"download upper", {"VTL://abc"}, A::Download, "abc", A::Forward, "VTL://abc", 15},
       {"download mixed", {"vTl://a%20b"}, A::Download, "a%20b", A::Forward, "vTl://a%20b", 15},
@@ -46,6 +50,14 @@ std::vector<Case> cases() {
        "--help", 0},
       {"local file url", {"file:///tmp/a%20b.TPK"}, A::InstallPackage, "/tmp/a b.TPK", A::InstallPackage,
        "/tmp/a b.TPK", 0},
+      // What a file manager passes for a double-clicked album.
+      {"album path", QStringList{"/home/u/My", "Albums/Trip.alb"}, A::OpenAlbum,
+       "/home/u/My Albums/Trip.alb", A::Forward, "open///home/u/My Albums/Trip.alb", 19},
+      {"album path upper case", {"/a/B.ALB"}, A::OpenAlbum, "/a/B.ALB", A::Forward,
+       "open///a/B.ALB", 19},
+      {"album file url", {"file:///a/%E7%9B%B8%E5%86%8C.alb"}, A::OpenAlbum, "/a/相册.alb",
+       A::Forward, "open///a/相册.alb", 19},
+      {"album extension alone", {".alb"}, A::InstallPackage, ".alb", A::InstallPackage, ".alb", 0},
       {"help", {"--help", "vtl://x"}, A::ShowHelp, "", A::ShowHelp, "", 0},
       {"version", {"--version"}, A::ShowVersion, "", A::ShowVersion, "", 0},
       {"preview", {"--preview", "a b.alb"}, A::Preview, "a b.alb", A::Preview, "a b.alb", 0},
@@ -70,6 +82,35 @@ TEST(StartupCommand, FirstAndSecondInstance) {
     }
     EXPECT_EQ(second.code, c.secondCode);
   }
+}
+
+// A relative album path is made absolute here: the running instance that
+// opens it has a folder of its own. A folder named like an album is none.
+TEST(StartupCommand, AlbumPathMadeAbsoluteAndFoldersAreNoAlbums) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString previous = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  const QString absolute = QDir(dir.path()).absoluteFilePath(QStringLiteral("Trip.alb"));
+  const StartupRequest first = ParseStartup({QStringLiteral("Trip.alb")}, true);
+  const StartupRequest second = ParseStartup({QStringLiteral("Trip.alb")}, false);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Folder.alb")));
+  const StartupRequest folder = ParseStartup({QStringLiteral("Folder.alb")}, true);
+  QDir::setCurrent(previous);
+
+  EXPECT_EQ(first.action, StartupAction::OpenAlbum);
+  EXPECT_EQ(first.text, absolute);
+  EXPECT_EQ(second.action, StartupAction::Forward);
+  EXPECT_EQ(second.text, QStringLiteral("open//") + absolute);
+  EXPECT_EQ(folder.action, StartupAction::InstallPackage);
+}
+
+// An album path too long to hand over is not handed over in part.
+TEST(StartupCommand, LongAlbumPathIsNotForwarded) {
+  const QString path =
+      QStringLiteral("/") + QString(1012, QLatin1Char('a')) + QStringLiteral(".alb");
+  EXPECT_EQ(ParseStartup({path}, false).action, StartupAction::Forward);  // 6 + 1017 bytes
+  EXPECT_EQ(ParseStartup({QStringLiteral("/a") + path}, false).action, StartupAction::NotForwarded);
 }
 
 TEST(StartupCommand, NoRegisterIsOnlyAnOptionInFront) {

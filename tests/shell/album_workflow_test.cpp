@@ -268,6 +268,12 @@ TEST_F(AlbumWorkflowTest, OpeningAMissingFileSaysSoAndRunsNoJob) {
   prompter.answerFiles({album.session.albumFilePath()});
   EXPECT_EQ(ChooseAlbumFile(), album.session.albumFilePath());
   EXPECT_EQ(prompter.shown().back().title, QStringLiteral("开启相册"));
+  EXPECT_EQ(prompter.shown().back().start, DefaultAlbumsFolder());
+  // The folder last chosen from, while it is there.
+  ChooseAlbumFile(album.folder.path());
+  EXPECT_EQ(prompter.shown().back().start, album.folder.path());
+  ChooseAlbumFile(album.folder.path(QStringLiteral("gone")));
+  EXPECT_EQ(prompter.shown().back().start, DefaultAlbumsFolder());
 }
 
 TEST_F(AlbumWorkflowTest, DeletingAnAlbumAsksThenTakesItsFolderButNeverAnotherAlbum) {

@@ -49,10 +49,13 @@ TEST(ProgramSettings, RemembersBetweenInstances) {
     shell::ProgramSettings settings(file);
     EXPECT_TRUE(settings.photoFolder().isEmpty());
     settings.setPhotoFolder(QStringLiteral("/home/someone/照片 2026"));
+    EXPECT_TRUE(settings.albumFolder().isEmpty());
+    settings.setAlbumFolder(QStringLiteral("/media/u/备份/相册"));
     settings.setMainWindowLayout(QByteArray("\x01\x02geometry", 10), QByteArray("state\0x", 7));
   }
   const shell::ProgramSettings again(file);
   EXPECT_EQ(again.photoFolder(), QStringLiteral("/home/someone/照片 2026"));
+  EXPECT_EQ(again.albumFolder(), QStringLiteral("/media/u/备份/相册"));
   EXPECT_EQ(again.mainWindowGeometry(), QByteArray("\x01\x02geometry", 10));
   EXPECT_EQ(again.mainWindowState(), QByteArray("state\0x", 7));
 }

@@ -2,6 +2,7 @@
 
 #include "editor/editor_facade.h"
 #include "jobs/job_commands.h"
+#include "jobs/output_place.h"
 #include "platform/user_decision.h"
 
 #include <QCloseEvent>
@@ -13,6 +14,21 @@
 #include <QVBoxLayout>
 
 namespace vtl::jobs::ui {
+namespace {
+
+// The windows whose jobs run, the latest last. Only the user-interface
+// thread touches it.
+QList<JobWindow*>& runningWindows() {
+  static QList<JobWindow*> windows;
+  return windows;
+}
+
+}  // namespace
+
+JobWindow* JobWindow::running() {
+  const QList<JobWindow*>& windows = runningWindows();
+  return windows.isEmpty() ? nullptr : windows.last();
+}
 
 JobWindow::JobWindow(JobRunner& runner, QWidget* parent, editor::EditorFacade* facade)
     : QDialog(parent), m_runner(runner), m_facade(facade) {
@@ -59,6 +75,7 @@ JobWindow::JobWindow(JobRunner& runner, QWidget* parent, editor::EditorFacade* f
 }
 
 JobWindow::~JobWindow() {
+  runningWindows().removeAll(this);
   if (m_running) {
     m_runner.Cancel();
     m_future.waitForFinished();
@@ -74,6 +91,7 @@ JobResult JobWindow::Run(JobRunner& runner, QWidget* parent, editor::EditorFacad
     result = window.result();
   }
   platform::tell(result.messages);
+  TellOutputPlace(result.output);
   return result;
 }
 
@@ -91,6 +109,7 @@ void JobWindow::start() {
   if (m_started || m_finished) return;
   m_started = true;
   m_running = true;
+  runningWindows().append(this);
   m_future = m_runner.Start(&m_progress);
 }
 
@@ -118,6 +137,7 @@ void JobWindow::onFinished(const JobResult& result) {
   if (!m_running) return;  // another window's job on the same runner
   m_running = false;
   m_finished = true;
+  runningWindows().removeAll(this);
   m_result = result;
   m_bar->setValue(100);
   accept();

@@ -36,9 +36,14 @@ class JobWindow : public QDialog {
 
   // Runs the runner's CurrentJobCommand in a modal window over `parent`;
   // once the window has closed, shows what the job told through the
-  // program's prompter, on this (the user-interface) thread.
+  // program's prompter, on this (the user-interface) thread, then where an
+  // output job put its output, with a button that opens the folder.
   static JobResult Run(JobRunner& runner, QWidget* parent,
                        editor::EditorFacade* facade = nullptr);
+
+  // The window whose job runs now (the latest one started); null when none.
+  // Lets the main window name the job when it is asked to close meanwhile.
+  static JobWindow* running();
 
   bool isRunning() const { return m_running; }
   bool hasFinished() const { return m_finished; }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 
 namespace vtl::platform::ui {
@@ -31,6 +32,19 @@ bool MessageBoxPrompter::question(const QString& text, const QString& title, boo
       QMessageBox::question(owner(), title, text, QMessageBox::Yes | QMessageBox::No,
                             defaultYes ? QMessageBox::Yes : QMessageBox::No);
   return answer == QMessageBox::Yes;
+}
+
+bool MessageBoxPrompter::offer(const QString& text, const QString& title, const QString& action) {
+  if (!onUserInterfaceThread(text)) return false;
+  QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, owner());
+  QPushButton* act = box.addButton(action, QMessageBox::ActionRole);
+  act->setObjectName(QStringLiteral("offerAction"));
+  box.setDefaultButton(QMessageBox::Ok);
+  box.setEscapeButton(QMessageBox::Ok);
+  // The path in the text can be selected and copied.
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  box.exec();
+  return box.clickedButton() == act;
 }
 
 QString MessageBoxPrompter::chooseFile(const QString& title, const QString& filter,

@@ -18,6 +18,9 @@ class MessageBoxPrompter : public Prompter {
                           const QString& startFolder) override;
   QString chooseSaveFile(const QString& title, const QString& filter,
                          const QString& suggested) override;
+  // OK is the default button (Enter, Esc); `action` is reached by Tab or its
+  // click.
+  bool offer(const QString& text, const QString& title, const QString& action) override;
 };
 
 }  // namespace vtl::platform::ui

@@ -2,10 +2,14 @@
 
 #include "jobs/ui/job_window.h"
 #include "shell/album_workflow_name.h"
+#include "shell/program_settings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -37,6 +41,13 @@ LoadAlbumDialog::LoadAlbumDialog(jobs::JobRunner& runner, QWidget* parent,
   setWindowTitle(QString::fromUtf8(kOpenAlbumTitle));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
+  // Where the list comes from, and the way to anywhere else.
+  m_place = new QLabel(QStringLiteral("“我的相册”（%1）中的相册。其他位置的相册，请点“浏览...”选择。")
+                           .arg(QDir::toNativeSeparators(m_root)));
+  m_place->setObjectName(QStringLiteral("lblPlace"));
+  m_place->setWordWrap(true);
+  m_place->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
   m_list = new QTreeWidget;
   m_list->setObjectName(QStringLiteral("lstAlbums"));
   m_list->setColumnCount(2);
@@ -58,6 +69,7 @@ LoadAlbumDialog::LoadAlbumDialog(jobs::JobRunner& runner, QWidget* parent,
   m_open->setDefault(true);
   m_browse = new QPushButton(QStringLiteral("浏览..."));
   m_browse->setObjectName(QStringLiteral("cmdBrowse"));
+  m_browse->setToolTip(QStringLiteral("打开其他文件夹中的相册文件 (*.alb)"));
   m_browse->setAutoDefault(false);
   m_delete = new QPushButton(QStringLiteral("删除"));
   m_delete->setObjectName(QStringLiteral("cmdDelete"));
@@ -75,6 +87,7 @@ LoadAlbumDialog::LoadAlbumDialog(jobs::JobRunner& runner, QWidget* parent,
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(14, 14, 14, 12);
   layout->setSpacing(10);
+  layout->addWidget(m_place);
   layout->addWidget(m_list, 1);
   layout->addLayout(buttons);
   resize(560, 440);
@@ -127,8 +140,10 @@ void LoadAlbumDialog::openSelected() {
 }
 
 void LoadAlbumDialog::browse() {
-  const QString chosen = ChooseAlbumFile();
-  if (!chosen.isEmpty()) openFile(chosen);
+  const QString chosen = ChooseAlbumFile(m_settings ? m_settings->albumFolder() : QString());
+  if (chosen.isEmpty()) return;
+  if (m_settings) m_settings->setAlbumFolder(QFileInfo(chosen).absolutePath());
+  openFile(chosen);
 }
 
 void LoadAlbumDialog::openFile(const QString& path) {

@@ -1,7 +1,9 @@
 #pragma once
 // The open-album dialog `frmLoadAlbum`: the user's albums under "My Albums",
 // depth first, each with its name in bold and its time; Open (also Enter and
-// a double-click), Browse ("开启相册") and Delete (also the Delete key). The
+// a double-click), Browse ("开启相册": an album anywhere else, starting in the
+// folder last chosen from, which the program's settings keep) and Delete
+// (also the Delete key). The
 // list, the checks, the questions and the deleting are the open workflow's
 // (album_workflow_open.h); the job OPENALBUM runs in the progress window.
 #include "jobs/job_runner.h"
@@ -12,11 +14,16 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QTreeWidget;
 
 namespace vtl::editor {
 class EditorFacade;
+}
+
+namespace vtl::shell {
+class ProgramSettings;
 }
 
 namespace vtl::shell::ui {
@@ -34,12 +41,16 @@ class LoadAlbumDialog : public QDialog {
                            editor::EditorFacade* facade = nullptr, QString root = {});
 
   void setJobLauncher(JobLauncher launcher) { m_launch = std::move(launcher); }
+  // Where Browse starts and what it remembers; without, it starts in the
+  // albums folder each time.
+  void setProgramSettings(ProgramSettings* settings) { m_settings = settings; }
 
   const std::vector<MyAlbum>& albums() const { return m_albums; }
   // What the last Open gave (NotRun when nothing ran).
   const jobs::JobResult& openResult() const { return m_result; }
 
   QTreeWidget* list() const { return m_list; }
+  QLabel* placeLabel() const { return m_place; }
   QPushButton* openButton() const { return m_open; }
   QPushButton* browseButton() const { return m_browse; }
   QPushButton* deleteButton() const { return m_delete; }
@@ -62,8 +73,10 @@ class LoadAlbumDialog : public QDialog {
   jobs::JobRunner& m_runner;
   QString m_root;
   JobLauncher m_launch;
+  ProgramSettings* m_settings = nullptr;
   std::vector<MyAlbum> m_albums;
   jobs::JobResult m_result;
+  QLabel* m_place = nullptr;
   QTreeWidget* m_list = nullptr;
   QPushButton* m_open = nullptr;
   QPushButton* m_browse = nullptr;

@@ -22,6 +22,7 @@
 #include "shell/price_pages.h"
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
+#include "shell/ui/blocked_close_watch.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
 #include "shell/ui/start_page.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(ProgramSettings& settings, PanelLoading loading, QWidget*
 
   m_exitTimer.setSingleShot(true);
   connect(&m_exitTimer, &QTimer::timeout, this, [this] { exitApplication(false); });
+  new BlockedCloseWatch(this, [this] { closeWhileBlocked(); });
 }
 
 MainWindow::~MainWindow() = default;
@@ -307,12 +309,13 @@ jobs::JobResult MainWindow::runOpenJob(jobs::JobRunner& runner, QWidget* parent)
 }
 
 void MainWindow::openAlbumDialog() {
-  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  if (m_facade.isBusy() || m_runner.isBusy() || m_exiting || m_exited) return;
   closeSideWindows();
   // A save that failed has told the user; its edits must not be dropped.
   saveThen([this](bool saved) {
     if (!saved) return;
     LoadAlbumDialog dialog(m_runner, this, &m_facade);
+    dialog.setProgramSettings(&m_settings);
     dialog.setJobLauncher(
         [this](jobs::JobRunner& runner, QWidget* parent) { return runOpenJob(runner, parent); });
     dialog.exec();
@@ -320,7 +323,7 @@ void MainWindow::openAlbumDialog() {
 }
 
 void MainWindow::openAlbumFile(const QString& albumFile) {
-  if (m_facade.isBusy() || m_runner.isBusy()) return;
+  if (m_facade.isBusy() || m_runner.isBusy() || m_exiting || m_exited) return;
   closeSideWindows();
   saveThen([this, albumFile](bool saved) {
     if (!saved || !PrepareOpenAlbum(m_runner, albumFile)) return;
@@ -411,6 +414,11 @@ void MainWindow::bringToFront() {
   show();
   raise();
   activateWindow();
+  // A window the user has to finish first stays in front of it.
+  if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    modal->raise();
+    modal->activateWindow();
+  }
 }
 
 void MainWindow::downloadProduct(const QString& rest, int mode) {
@@ -443,7 +451,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   event->ignore();
-  if (m_exiting) return;
+  if (m_exiting || m_closeAfterJob) return;
+  if (jobs::ui::JobWindow::running()) {
+    askToCloseDuringJob();
+    return;
+  }
   if (!m_quietExit &&
       !platform::prompter().question(QString::fromUtf8(kExitQuestion), QString::fromUtf8(kExitTitle),
                                      false))
@@ -451,15 +463,58 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   exitApplication(true);
 }
 
+void MainWindow::closeWhileBlocked() {
+  if (m_exiting || m_exited || m_closeAfterJob) return;
+  if (jobs::ui::JobWindow::running()) {
+    askToCloseDuringJob();
+    return;
+  }
+  // Something the user has to finish first: show it.
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+  }
+}
+
+void MainWindow::askToCloseDuringJob() {
+  QPointer<jobs::ui::JobWindow> job = jobs::ui::JobWindow::running();
+  if (!job) return;
+  const QString question = JobRunningExitQuestion(job->windowTitle());
+  if (!platform::prompter().question(question, QString::fromUtf8(kExitTitle), false)) return;
+  m_closeAfterJob = true;
+  const auto exitNow = [this] { QTimer::singleShot(0, this, [this] { exitApplication(true); }); };
+  // The job may have ended while the question was up.
+  if (!job) {
+    exitNow();
+    return;
+  }
+  // Once its window is gone, the caller has taken the job's result.
+  connect(job, &QObject::destroyed, this, exitNow);
+  if (job->isRunning()) job->reject();
+}
+
 void MainWindow::exitApplication(bool startSibling) {
   if (m_exiting || m_exited) return;
   m_exiting = true;
   closeSideWindows();
+  // The editor's own work, or a window that holds the album, ends first;
+  // the album is saved after it.
+  if (m_facade.isBusy()) {
+    m_waitForIdle = connect(&m_facade, &editor::EditorFacade::busyChanged, this,
+                            [this, startSibling](bool busy) {
+                              if (busy) return;
+                              disconnect(m_waitForIdle);
+                              m_exiting = false;
+                              exitApplication(startSibling);
+                            });
+    return;
+  }
   saveThen([this, startSibling](bool saved) {
     // A save that failed has told the user; asked to close, the program
     // stays so nothing is lost, unless the exit was not the user's.
     if (!saved && !m_quietExit && startSibling) {
       m_exiting = false;
+      m_closeAfterJob = false;
       return;
     }
     saveLayout();

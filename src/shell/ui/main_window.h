@@ -7,6 +7,8 @@
 // runner (which builds and opens albums in the progress window).
 //
 // Closing asks "确定要保存相册书并退出沐朗乐软件吗?" unless QuietExit is set;
+// while a job runs in the progress window, it names the job and asks whether
+// to cancel it (then the program closes once the job has stopped);
 // the exit saves the open album, remembers the layout and, after a confirmed
 // close, starts the sibling program when the application folder has one.
 // The window never ends the process itself: it emits exited() and the
@@ -138,6 +140,11 @@ class MainWindow : public QMainWindow {
   void openAlbumFile(const QString& albumFile);
   // The front, for a later start's request.
   void bringToFront();
+  // The window manager's close while a modal window blocks this one (which
+  // Qt drops): a running job is named and, on Yes, cancelled, and the
+  // program closes once it has stopped; No keeps it running. Without a job,
+  // the blocking window comes to the front.
+  void closeWhileBlocked();
   // The close request of a sibling program: exits without asking and without
   // starting the sibling program, from the event loop (once the window is
   // shown, when it is not yet).
@@ -171,6 +178,8 @@ class MainWindow : public QMainWindow {
   // `url` in the embedded browser, modal (one at a time).
   void showInBrowser(const QUrl& url);
   void exitApplication(bool startSibling);
+  // A job runs in the progress window: asks whether to cancel it and close.
+  void askToCloseDuringJob();
   jobs::JobResult runOpenJob(jobs::JobRunner& runner, QWidget* parent);
 
   ProgramSettings& m_settings;
@@ -198,6 +207,10 @@ class MainWindow : public QMainWindow {
   bool m_exiting = false;
   bool m_exited = false;
   bool m_exitWhenShown = false;
+  // Yes to closing during a job: the exit follows once the job has stopped.
+  bool m_closeAfterJob = false;
+  // The exit waits for the editor's own work to end.
+  QMetaObject::Connection m_waitForIdle;
   bool m_layoutRestored = false;
   QTimer m_exitTimer;
   std::function<void()> m_order;

@@ -29,6 +29,10 @@ struct WatchingPrompter : platform::ScriptedPrompter {
     modalWhenShown.push_back(QApplication::activeModalWidget() != nullptr);
     ScriptedPrompter::info(text, title);
   }
+  bool offer(const QString& text, const QString& title, const QString& action) override {
+    modalWhenShown.push_back(QApplication::activeModalWidget() != nullptr);
+    return ScriptedPrompter::offer(text, title, action);
+  }
   std::vector<bool> modalWhenShown;
 };
 
@@ -149,6 +153,40 @@ TEST_F(JobWindowTest, RunClosesTheWindowWhenTheJobEndsThenShowsItsMessagesHere) 
   EXPECT_EQ(prompter.shown()[0].thread, QThread::currentThreadId());
   EXPECT_EQ(prompter.modalWhenShown, std::vector<bool>({false}));
   EXPECT_EQ(result.messages.size(), 1u);
+}
+
+// An output job that made its output: once the window has gone, the user is
+// told where it is, with the button that opens the folder; a failed one
+// tells only its failure.
+TEST_F(JobWindowTest, AnOutputIsToldWhereItIsOnceTheWindowHasGone) {
+  const QString made = folder.path("albums/新相册/book.pdf");
+  JobWorkers workers;
+  bool ok = true;
+  workers.exportPdf = [&](editor::AlbumSession&, const QString& file, platform::Progress&,
+                          OutputPlace& place) {
+    if (!ok) {
+      platform::prompter().info(QStringLiteral("不能写入"), QStringLiteral("错误"));
+      return false;
+    }
+    place = PdfPlace(file);
+    return true;
+  };
+  JobRunner runner(s, workers);
+  runner.CurrentJobCommand = QString::fromUtf8(kExportPdf);
+  runner.request.pdfFile = made;
+  JobResult result = JobWindow::Run(runner, nullptr);
+  EXPECT_EQ(result.outcome, JobOutcome::Done);
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown()[0].kind, platform::ScriptedPrompter::Shown::Offer);
+  EXPECT_EQ(prompter.shown()[0].text, PdfPlace(made).text);
+  EXPECT_EQ(prompter.shown()[0].filter, QStringLiteral("打开文件夹"));
+  EXPECT_EQ(prompter.modalWhenShown, std::vector<bool>({false}));
+
+  prompter.clear();
+  ok = false;
+  result = JobWindow::Run(runner, nullptr);
+  EXPECT_EQ(result.outcome, JobOutcome::Failed);
+  EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("不能写入")}));
 }
 
 TEST_F(JobWindowTest, AnUnknownCommandEndsAtOnceAsNotRun) {

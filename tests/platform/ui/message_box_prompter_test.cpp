@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace vtl::platform::ui {
@@ -51,6 +52,45 @@ TEST(MessageBoxPrompterTest, QuestionsTakeTheirDefaultOnEnterAndInfoHasItsIcon) 
   prompter.info(QStringLiteral("请为您的相册命名"), QStringLiteral("提示"));
   EXPECT_EQ(seen.text, QStringLiteral("请为您的相册命名"));
   EXPECT_EQ(seen.icon, QMessageBox::Information);
+}
+
+// The box that tells where an output is: Enter and Esc take OK; only the
+// extra button answers true.
+TEST(MessageBoxPrompterTest, AnOfferIsTrueOnlyForItsOwnButton) {
+  MessageBoxPrompter prompter;
+  struct Case {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Enter", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }, false},
+      {"Esc", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, false},
+      {"the action",
+       [](QMessageBox* box) {
+         auto* action = box->findChild<QPushButton*>(QStringLiteral("offerAction"));
+         ASSERT_NE(action, nullptr);
+         EXPECT_EQ(action->text(), QStringLiteral("打开文件夹"));
+         QTest::mouseClick(action, Qt::LeftButton);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SeenBox seen;
+    QTimer::singleShot(0, [&seen, &c] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen.text = box->text();
+      seen.icon = box->icon();
+      c.answer(box);
+    });
+    EXPECT_EQ(prompter.offer(QStringLiteral("电子相册已做好"), QStringLiteral("提示"),
+                             QStringLiteral("打开文件夹")),
+              c.expected);
+    EXPECT_EQ(seen.text, QStringLiteral("电子相册已做好"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+  }
 }
 
 TEST(MessageBoxPrompterTest, AnotherThreadIsRefusedWithTheDefaultAndNoBox) {

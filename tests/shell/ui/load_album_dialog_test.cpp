@@ -9,6 +9,7 @@
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "shell/album_workflow_name.h"
+#include "shell/program_settings.h"
 #include "support/album_fixture.h"
 #include "support/app_folder_test.h"
 #include "support/test_folder.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -135,6 +137,54 @@ TEST_F(LoadAlbumDialogTest, OpenRunsTheOpenJobOnTheChosenFileAndBrowseUsesTheAlb
   EXPECT_EQ(launched.last(), "OPENALBUM " + other);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// Albums outside "My Albums": Browse starts where the last one was chosen
+// from, across runs of the program, and a double-click still opens a listed
+// one.
+TEST_F(LoadAlbumDialogTest, BrowseStartsInTheFolderLastChosenFromAndRemembersIt) {
+  const QString listed = writeAlbumFile("trip/trip.alb", "旅行");
+  const QString outside = app.write("elsewhere/book/book.alb", "ABUM");
+  const QString file = app.path(QStringLiteral("settings/desktop.ini"));
+  QStringList launched;
+  const auto launcher = [&](jobs::JobRunner& r, QWidget*) {
+    launched << r.request.albumFile;
+    jobs::JobResult result;
+    result.outcome = jobs::JobOutcome::Done;
+    return result;
+  };
+  {
+    ProgramSettings settings(file);
+    LoadAlbumDialog dialog(runner);
+    dialog.setProgramSettings(&settings);
+    dialog.setJobLauncher(launcher);
+    EXPECT_TRUE(dialog.placeLabel()->text().contains(QDir::toNativeSeparators(albums())));
+    dialog.show();
+    // Cancelled: nothing is remembered.
+    QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.shown().back().start, DefaultAlbumsFolder());
+    EXPECT_TRUE(settings.albumFolder().isEmpty());
+    prompter.answerFiles({outside});
+    QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+    EXPECT_EQ(launched, QStringList{outside});
+  }
+  ProgramSettings again(file);
+  EXPECT_EQ(again.albumFolder(), QFileInfo(outside).absolutePath());
+  LoadAlbumDialog dialog(runner);
+  dialog.setProgramSettings(&again);
+  dialog.setJobLauncher(launcher);
+  dialog.show();
+  QTest::mouseClick(dialog.browseButton(), Qt::LeftButton);
+  EXPECT_EQ(prompter.shown().back().start, QFileInfo(outside).absolutePath());
+
+  select(dialog, "旅行");
+  QTreeWidgetItem* item = dialog.list()->currentItem();
+  const QPoint at = dialog.list()->visualItemRect(item).center();
+  // As a hand does it: a click, then the second press that makes it double.
+  QTest::mouseClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(dialog.list()->viewport(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(launched.last(), listed);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 TEST_F(LoadAlbumDialogTest, EnterOpensTheAlbumInTheProgressWindowAndTheDialogCloses) {

@@ -16,6 +16,8 @@
 #include "album/album_info_xml.h"
 #include "editor/album_open.h"
 #include "editor/frames.h"
+#include "jobs/job_commands.h"
+#include "jobs/job_runner.h"
 #include "jobs/ui/job_window.h"
 #include "jobs/ui/web/pageflip_preview_window.h"
 #include "jobs/ui/photo_select_window.h"
@@ -27,6 +29,7 @@
 #include "shell/album_workflow_save.h"
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
+#include "shell/ui/blocked_close_watch.h"
 #include "shell/ui/start_page.h"
 #include "shell/ui/web/product_window.h"
 #include "support/album_fixture.h"
@@ -39,6 +42,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
 #include <QDropEvent>
 #include <QMimeData>
@@ -52,8 +56,15 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QThread>
 #include <QTimer>
 
+#include <qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <cstring>
+
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -376,6 +387,170 @@ TEST_F(MainWindowTest, CloseAsksAndNoKeepsTheWindow) {
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(prompter.texts(), QStringList{QString::fromUtf8(kExitQuestion)});
   EXPECT_EQ(exited.count(), 0);
+}
+
+// The window manager's close while the progress window blocks the main
+// window (Qt drops it; the window's watch hands it to closeWhileBlocked):
+// the job is named; No keeps it running; Yes cancels it and the program
+// closes once it has stopped.
+TEST_F(MainWindowTest, CloseDuringAJobNamesItAndYesCancelsItThenCloses) {
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  editor::AlbumSession other;
+  jobs::JobWorkers workers;
+  std::atomic<bool> stopped{false};
+  workers.makeEAlbum = [&stopped](editor::AlbumSession&, const QStringList&,
+                                  platform::Progress& progress, jobs::OutputPlace&) {
+    while (!progress.cancelRequested()) QThread::msleep(5);
+    stopped.store(true);
+    return true;
+  };
+  jobs::JobRunner runner(other, workers);
+  runner.CurrentJobCommand = QString::fromLatin1(jobs::kMakeEAlbum);
+  const QString question = JobRunningExitQuestion(QStringLiteral("制作电子相册"));
+  const auto jobRunning = [] {
+    jobs::ui::JobWindow* job = jobs::ui::JobWindow::running();
+    return job && job->isRunning();
+  };
+
+  ModalScript script;
+  script.then("the job running", jobRunning, [&] {
+    prompter.answerQuestions({false});
+    window.closeWhileBlocked();
+  });
+  script.then("a while after No", [] { return true; }, [&] {
+    QTest::qWait(100);
+    EXPECT_TRUE(jobRunning());
+    EXPECT_FALSE(stopped.load());
+    EXPECT_EQ(exited.count(), 0);
+    prompter.answerQuestions({true});
+    window.closeWhileBlocked();
+  });
+  const jobs::JobResult result = jobs::ui::JobWindow::Run(runner, &window);
+
+  EXPECT_TRUE(script.done()) << script.waitingFor();
+  EXPECT_EQ(result.outcome, jobs::JobOutcome::Cancelled);
+  EXPECT_TRUE(stopped.load());
+  ASSERT_TRUE(exited.count() == 1 || exited.wait(5000));
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(prompter.texts(), QStringList({question, question}));
+  EXPECT_EQ(prompter.shown()[0].title, QString::fromUtf8(kExitTitle));
+}
+
+// An exit while the album is held (a job's or the editor's own work) waits
+// for it to end, then goes on, rather than staying silently.
+TEST_F(MainWindowTest, ExitWaitsForTheAlbumToBeFree) {
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  window.facade().setBusy(true);
+  window.requestQuietExit();
+  QTest::qWait(100);
+  EXPECT_EQ(exited.count(), 0);
+  window.facade().setBusy(false);
+  ASSERT_TRUE(exited.count() == 1 || exited.wait(5000));
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
+// Blocked by a window that runs no job: nothing is asked; that window comes
+// to the front.
+TEST_F(MainWindowTest, CloseWhileADialogBlocksShowsTheDialog) {
+  MainWindow window(*settings);
+  window.show();
+  QSignalSpy exited(&window, &MainWindow::exited);
+  QDialog dialog(&window);
+  QTimer::singleShot(0, &dialog, [&] {
+    window.closeWhileBlocked();
+    QTest::qWait(50);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+    dialog.reject();
+  });
+  dialog.exec();
+  EXPECT_TRUE(prompter.shown().empty());
+  EXPECT_EQ(exited.count(), 0);
+  EXPECT_TRUE(window.isVisible());
+}
+
+// On an X display: the close request a window manager sends reaches the
+// question while the progress window blocks the main window.
+TEST_F(MainWindowTest, TheWindowManagersCloseReachesTheQuestionOnX11) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "needs an X display (run with QT_QPA_PLATFORM=xcb)";
+  MainWindow window(*settings);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  editor::AlbumSession other;
+  jobs::JobWorkers workers;
+  workers.makeEAlbum = [](editor::AlbumSession&, const QStringList&, platform::Progress& progress,
+                          jobs::OutputPlace&) {
+    while (!progress.cancelRequested()) QThread::msleep(5);
+    return true;
+  };
+  jobs::JobRunner runner(other, workers);
+  runner.CurrentJobCommand = QString::fromLatin1(jobs::kMakeEAlbum);
+  ModalScript script;
+  script.then("the job running", [] { return jobs::ui::JobWindow::running() != nullptr; }, [&] {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11->connection();
+    const auto atom = [c](const char* name) {
+      auto* reply = xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+      const std::uint32_t a = reply->atom;
+      free(reply);
+      return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<std::uint32_t>(window.winId());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    prompter.answerQuestions({true});
+    xcb_send_event(c, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+  });
+  QSignalSpy exited(&window, &MainWindow::exited);
+  // Should the request be lost, the job ends all the same and the test fails.
+  QTimer::singleShot(10000, &runner, [&runner] { runner.Cancel(); });
+  const jobs::JobResult result = jobs::ui::JobWindow::Run(runner, &window);
+  EXPECT_EQ(result.outcome, jobs::JobOutcome::Cancelled);
+  EXPECT_EQ(prompter.texts(), QStringList{JobRunningExitQuestion(QStringLiteral("制作电子相册"))});
+  ASSERT_TRUE(exited.count() == 1 || exited.wait(5000));
+}
+
+// Only the window manager's close request for the watched window counts.
+TEST(BlockedCloseWatchTest, RecognisesTheCloseRequestOfItsWindowOnly) {
+  const X11CloseAtoms atoms{301, 302};
+  const auto message = [](std::uint8_t type, std::uint8_t format, std::uint32_t window,
+                          std::uint32_t messageType, std::uint32_t protocol) {
+    xcb_client_message_event_t event{};
+    event.response_type = type;
+    event.format = format;
+    event.window = window;
+    event.type = messageType;
+    event.data.data32[0] = protocol;
+    return event;
+  };
+  struct Case {
+    const char* name;
+    xcb_client_message_event_t event;
+    bool close;
+  };
+  const Case cases[] = {
+      {"close", message(XCB_CLIENT_MESSAGE, 32, 7, 301, 302), true},
+      {"sent by another client", message(XCB_CLIENT_MESSAGE | 0x80, 32, 7, 301, 302), true},
+      {"another window", message(XCB_CLIENT_MESSAGE, 32, 8, 301, 302), false},
+      {"a ping", message(XCB_CLIENT_MESSAGE, 32, 7, 301, 303), false},
+      {"another message", message(XCB_CLIENT_MESSAGE, 32, 7, 300, 302), false},
+      {"another format", message(XCB_CLIENT_MESSAGE, 8, 7, 301, 302), false},
+      {"not a client message", message(XCB_KEY_PRESS, 32, 7, 301, 302), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsX11CloseRequest(&c.event, 7, atoms), c.close) << c.name;
+  EXPECT_FALSE(IsX11CloseRequest(&cases[0].event, 7, X11CloseAtoms{}));
 }
 
 TEST_F(MainWindowTest, QuietExitAsksNothingAndStartsNoSibling) {
