@@ -155,6 +155,10 @@ def edit_book(desk):
     desk.shot("undo-redo")
 
 
+def frame_named(desk, name):
+    return next((item for item in canvas_items(desk) if item.get("name") == name), {})
+
+
 def selected_history_row(desk):
     for row in history_rows(desk):
         if row.get("selected"):

@@ -37,6 +37,18 @@ QJsonArray screenRect(const QWidget* widget, const QRect& local) {
           qRound(local.height() * ratio)};
 }
 
+// The part of a widget its ancestors leave on screen (a scroll area's view,
+// say); empty when it is scrolled out of sight.
+QRect clippedByAncestors(const QWidget* widget) {
+  QRect shown = widget->rect();
+  for (const QWidget* at = widget; !at->isWindow() && at->parentWidget() && !shown.isEmpty();
+       at = at->parentWidget()) {
+    const QWidget* up = at->parentWidget();
+    shown &= QRect(widget->mapFrom(up, QPoint(0, 0)), up->size());
+  }
+  return shown;
+}
+
 QString widgetText(const QWidget* widget) {
   if (const auto* tool = qobject_cast<const QToolButton*>(widget); tool && tool->defaultAction())
     return tool->defaultAction()->text();
@@ -113,7 +125,7 @@ QJsonObject describe(const QWidget* widget) {
                     {"text", widgetText(widget)},
                     {"enabled", widget->isEnabled()},
                     {"rect", screenRect(widget, widget->rect())}};
-  const QRect visible = widget->visibleRegion().boundingRect();
+  const QRect visible = clippedByAncestors(widget);
   entry.insert("visible", visible.isEmpty() ? QJsonArray() : screenRect(widget, visible));
   if (!widget->accessibleName().isEmpty()) entry.insert("accessible", widget->accessibleName());
   if (widget->hasFocus()) entry.insert("focus", true);
