@@ -15,7 +15,9 @@
 namespace vtl::editor {
 namespace {
 
-QByteArray bytesOf(const QString& path) { return platform::readWholeFile(path).value_or(QByteArray()); }
+QByteArray bytesOf(const QString& path) {
+  return platform::readWholeFile(path).value_or(QByteArray());
+}
 
 // Saves spread `spread` from the canvas; the journal keeps its page file as
 // the fill found it (before its first save) and as it left it (its last).

@@ -109,7 +109,8 @@ void EditorFacade::takeBackFromJob() {
     if (fill) {
       // The fill saved the spread it found and opened another from its file.
       m_undo.push(new AlbumFillCommand(
-          QString::fromUtf8(kFillAlbumOperation), fill, before, FillSide::of(m_session, false, false),
+          QString::fromUtf8(kFillAlbumOperation), fill, before,
+          FillSide::of(m_session, false, false),
           [this](const std::shared_ptr<const FillJournal>& journal, const FillSide& side) {
             applyFillSide(journal, side);
           }));
@@ -143,7 +144,8 @@ void EditorFacade::applyFillSide(const std::shared_ptr<const FillJournal>& journ
   perform(
       QString::fromUtf8(kFillAlbumOperation),
       [this, journal, before](AlbumSession& s) {
-        return WriteFillSide(s, *journal, before, [this](AlbumSession& a) { return saveAlbumFile(a); });
+        return WriteFillSide(s, *journal, before,
+                             [this](AlbumSession& a) { return saveAlbumFile(a); });
       },
       [](bool) {});
 }

@@ -361,7 +361,9 @@ QMap<QString, QByteArray> AlbumFiles(const AlbumSession& s) {
     if (file.open(QIODevice::ReadOnly)) files.insert(name, file.readAll());
   }
   QFile albumFile(s.albumFilePath());
-  if (albumFile.open(QIODevice::ReadOnly)) files.insert(QStringLiteral("album"), albumFile.readAll());
+  if (albumFile.open(QIODevice::ReadOnly)) {
+    files.insert(QStringLiteral("album"), albumFile.readAll());
+  }
   return files;
 }
 
@@ -457,8 +459,9 @@ TEST_F(EditorFacadeTest, FillingTheWholeAlbumIsOneStepThatPutsEverySpreadBack) {
   for (size_t i = 0; i < s.strip.size(); ++i) EXPECT_EQ(s.strip[i].preview, stripBefore[i]) << i;
   EXPECT_TRUE(facade.isModified());
   const QStringList told = log.take();
-  for (const QString& entry : {QStringLiteral("spreadChanged(2)"), QStringLiteral("spreadChanged(3)"),
-                               QStringLiteral("spreadOpened(4)"), QStringLiteral("poolChanged")}) {
+  for (const QString& entry :
+       {QStringLiteral("spreadChanged(2)"), QStringLiteral("spreadChanged(3)"),
+        QStringLiteral("spreadOpened(4)"), QStringLiteral("poolChanged")}) {
     EXPECT_TRUE(told.contains(entry)) << entry.toStdString();
   }
   // The edits before the fill are still there to undo.

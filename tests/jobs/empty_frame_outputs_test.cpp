@@ -41,7 +41,9 @@ int placeholderPixels(const QImage& picture) {
   return count;
 }
 
-bool nearWhite(QRgb pixel) { return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235; }
+bool nearWhite(QRgb pixel) {
+  return qRed(pixel) > 235 && qGreen(pixel) > 235 && qBlue(pixel) > 235;
+}
 
 QImage decoded(const QByteArray& jpeg) { return canvas::decodePhotoData(jpeg); }
 
@@ -51,7 +53,8 @@ std::vector<QImage> pdfPictures(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return {};
   const QByteArray pdf = file.readAll();
   std::vector<QImage> pictures;
-  for (qsizetype at = pdf.indexOf("\xFF\xD8\xFF"); at >= 0; at = pdf.indexOf("\xFF\xD8\xFF", at + 3)) {
+  const QByteArray start("\xFF\xD8\xFF");
+  for (qsizetype at = pdf.indexOf(start); at >= 0; at = pdf.indexOf(start, at + 3)) {
     const qsizetype end = pdf.indexOf("endstream", at);
     pictures.push_back(decoded(pdf.mid(at, end < 0 ? -1 : end - at)));
   }
@@ -69,10 +72,12 @@ class EmptyFrameOutputsTest : public ::testing::Test {
     for (const int spread : {0, 2}) {
       ASSERT_TRUE(editor::OpenSpread(s, spread));
       const int n = test::AddTestFrame(s.canvas, box(), 1);
-      s.canvas.setLayerPicture(editor::ContentLayer(n), test::SolidImage(box().size(), kPlaceholder));
+      const QImage placeholder = test::SolidImage(box().size(), kPlaceholder);
+      s.canvas.setLayerPicture(editor::ContentLayer(n), placeholder);
       const int lowest = editor::FrameLayers(n)[2];
       s.canvas.setLayerRect(lowest, box().adjusted(-6, -6, 6, 6));
-      s.canvas.setLayerPicture(lowest, test::SolidImage(box().size() + QSize(12, 12), kPlaceholder));
+      s.canvas.setLayerPicture(lowest,
+                               test::SolidImage(box().size() + QSize(12, 12), kPlaceholder));
       ASSERT_TRUE(editor::SavePageFile(s, s.pageFilePath(spread)));
       EXPECT_NE(s.record.Pages[spread].CheckResult, QStringLiteral("OK"));
     }

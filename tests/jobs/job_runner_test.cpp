@@ -477,7 +477,8 @@ TEST_F(JobRunnerTest, ACancelPartWayThroughLeavesTheEditorShowingTheSavedAlbum) 
   // Cancels once `caption` shows and the bar has reached `percent`, or
   // with a folder, once the folder holds `files` photos.
   struct CancelAt : RecordingProgress {
-    CancelAt(const char* c, int p, QString f = {}) : caption(QString::fromUtf8(c)), at(p), folder(f) {}
+    CancelAt(const char* c, int p, QString f = {})
+        : caption(QString::fromUtf8(c)), at(p), folder(std::move(f)) {}
     bool cancelRequested() const override {
       if (captions.isEmpty() || captions.last() != caption) return false;
       if (!folder.isEmpty()) {

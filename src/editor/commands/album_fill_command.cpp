@@ -31,7 +31,8 @@ void AlbumFillCommand::redo() {
 }
 
 FillSide FillSide::of(const AlbumSession& s, bool before, bool modified) {
-  FillSide side{before, s.currentSpread, CanvasSnapshot::of(s), modified, s.record.Pages, {}};
+  FillSide side{before,        s.currentSpread, CanvasSnapshot::of(s), modified,
+                s.currentPageUnreadable, s.record.Pages, {}};
   for (const StripItem& item : s.strip) side.stripPreviews.push_back(item.preview);
   return side;
 }
@@ -44,7 +45,7 @@ void RestoreFillSide(AlbumSession& s, const FillSide& side) {
   }
   s.currentSpread = side.currentSpread;
   side.canvas.restoreInto(s);
-  s.currentPageUnreadable = false;
+  s.currentPageUnreadable = side.pageUnreadable;
 }
 
 bool WriteFillSide(AlbumSession& s, const FillJournal& journal, bool before,

@@ -18,6 +18,7 @@ struct FillSide {
   int currentSpread = -1;
   CanvasSnapshot canvas;
   bool modified = false;  // the canvas held edits its page file did not
+  bool pageUnreadable = false;            // AlbumDocument::currentPageUnreadable
   std::vector<album::SpreadEntry> pages;  // the record's spread list
   std::vector<QByteArray> stripPreviews;
 
