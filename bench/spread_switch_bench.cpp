@@ -66,7 +66,7 @@ QString makeSpreads(Scene& scene) {
   // What each spread looks like once loaded: the pictures a switch encodes.
   for (int i = 0; i < kSpreads; ++i) {
     if (!editor::LoadPageFile(s, s.pageFilePath(i))) return QStringLiteral("cannot load a spread");
-    scene.previews.push_back(editor::RenderSpread(s, 1.0, false));
+    scene.previews.push_back(editor::RenderSpread(s, 1.0, false, editor::Placeholders::Drawn));
     std::vector<QImage> pictures;
     for (int n = 1; n <= editor::FrameCount(s.canvas); ++n) {
       pictures.push_back(canvas::preparePicture(s.canvas.layer(editor::ContentLayer(n)).picture).image);

@@ -5,6 +5,7 @@
 #include "canvas/layer_picture_codec.h"
 #include "canvas/layer_stream.h"
 #include "canvas/photo_decoder.h"
+#include "editor/output_preview.h"
 #include "editor/spreads.h"
 #include "platform/app_folders.h"
 #include "platform/atomic_file.h"
@@ -26,11 +27,17 @@ QImage cutCover(const QImage& preview, bool frontCover) {
   return preview.copy(rect);
 }
 
-QImage coverPreview(const AlbumSession& s) {
+QImage coverPreview(const AlbumSession& s, Placeholders placeholders) {
   if (s.record.PageCount < 1 || s.record.Pages.empty()) return {};
   QByteArray bytes;
-  const QString pageFile = SafePageFilePath(s, 0);
-  if (pageFile.isEmpty() || !album::ReadPagePreview(pageFile, bytes) || bytes.isEmpty()) return {};
+  if (placeholders == Placeholders::Omitted) {
+    if (!ReadOutputPreview(s, 0, bytes)) return {};
+  } else {
+    const QString pageFile = SafePageFilePath(s, 0);
+    if (pageFile.isEmpty() || !album::ReadPagePreview(pageFile, bytes) || bytes.isEmpty()) {
+      return {};
+    }
+  }
   QImage preview = canvas::decodePhotoData(bytes);
   // A preview narrower than two pixels has no halves to cut.
   if (preview.width() < 2 || preview.height() < 1) return {};
@@ -81,9 +88,10 @@ QString CoverMockupPath(int sizeClass) {
                            QStringLiteral(".abt"));
 }
 
-QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground) {
+QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground,
+                        Placeholders placeholders) {
   if (mode < kCoverFront || mode > kCoverThumbnail) return {};
-  const QImage preview = coverPreview(s);
+  const QImage preview = coverPreview(s, placeholders);
   if (preview.isNull()) return {};
   const QImage frontCover = cutCover(preview, true);
   const QImage backCover = cutCover(preview, false);
@@ -106,8 +114,8 @@ QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground) {
 }
 
 bool DrawAlbumCover(const AlbumSession& s, const QString& target, int mode, bool blackBackground,
-                    int outputKind) {
-  const QImage picture = RenderAlbumCover(s, mode, blackBackground);
+                    int outputKind, Placeholders placeholders) {
+  const QImage picture = RenderAlbumCover(s, mode, blackBackground, placeholders);
   if (picture.isNull() || target.isEmpty()) return false;
   thread_local canvas::JpegCodec codec;
   QByteArray jpeg;

@@ -2,6 +2,7 @@
 // The album's cover drawn into its book mock-up: the album file's thumbnail,
 // the first and last page of the page-flip export and the upload's cover.
 #include "editor/album_session.h"
+#include "editor/spread_render.h"
 
 #include <QImage>
 #include <QString>
@@ -33,13 +34,16 @@ QString CoverMockupPath(int sizeClass);
 // them), and the mock-up is flattened, over black when `blackBackground`.
 // Without a usable mock-up the picture is the half that "FRONT" would show,
 // alone, so album lists still show the cover. Mode 2 fits the result into
-// 140 x 140, keeping its aspect ratio.
-QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground);
+// 140 x 140, keeping its aspect ratio. The covers of the outputs leave empty
+// frames out (ReadOutputPreview); the album file's thumbnail, shown in album
+// lists, keeps the preview as stored.
+QImage RenderAlbumCover(const AlbumSession& s, int mode, bool blackBackground,
+                        Placeholders placeholders = Placeholders::Omitted);
 
 // Renders the cover and writes it to `target` as a JPEG at
 // CoverJpegQuality(outputKind), atomically. False (target untouched) when
 // there is no picture or the write fails.
 bool DrawAlbumCover(const AlbumSession& s, const QString& target, int mode, bool blackBackground,
-                    int outputKind);
+                    int outputKind, Placeholders placeholders = Placeholders::Omitted);
 
 }  // namespace vtl::editor

@@ -11,8 +11,11 @@ namespace vtl::editor {
 bool SaveAlbumFile(AlbumSession& s, const QString& path) {
   const platform::ScopedTempFile thumbnail;
   // An album without a drawable cover is still saved, with an empty thumbnail.
+  // The thumbnail is for album lists on screen: the cover as the page strip
+  // shows it.
   if (thumbnail.ok()) {
-    DrawAlbumCover(s, thumbnail.path(), kCoverThumbnail, false, kCoverOutputBest);
+    DrawAlbumCover(s, thumbnail.path(), kCoverThumbnail, false, kCoverOutputBest,
+                   Placeholders::Drawn);
   }
   const QString document = album::BuildAlbumInfoXml(s.record);
   if (album::SaveAlbumFileFromParts(path, thumbnail.path(), document)) return true;

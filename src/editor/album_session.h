@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace vtl::editor {
+
+struct FillJournal;  // auto_fill.h
 
 // Tool-panel options read when photos are placed.
 struct EditorOptions {
@@ -76,6 +79,9 @@ struct EditorState {
   QString tool;               // the editor's tool, e.g. "MOVELAYER"
   bool guidesVisible = true;  // off while a preview is rendered
   EditorOptions options;
+  // What the last whole-album fill changed, until the editor's history takes
+  // it as one undo step (AutoFillSpreads).
+  std::shared_ptr<FillJournal> fillJournal;
 };
 
 // What the page strip and the photo pool list, as the rules keep them; the

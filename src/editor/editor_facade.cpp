@@ -19,6 +19,8 @@
 #include <QStringList>
 #include <QSet>
 
+#include <utility>
+
 namespace vtl::editor {
 
 EditorFacade::EditorFacade(AlbumSession& session, QObject* parent)
@@ -77,16 +79,75 @@ void EditorFacade::setWorking(bool working) {
 
 void EditorFacade::setBusy(bool busy) {
   if (m_busy == busy) return;
+  if (busy) {
+    m_held = Held{m_session.albumFolder, m_session.record.Name,
+                  FillSide::of(m_session, true, m_modified)};
+  }
   const bool wasBusy = isBusy();
   m_busy = busy;
   if (isBusy() != wasBusy) emit busyChanged(isBusy());
   if (busy) return;
+  takeBackFromJob();
   // The job may have replaced everything: the views start again.
-  newHistory();
-  setModified(false);
   emit albumOpened();
   if (m_session.currentSpread >= 0) emit spreadOpened(m_session.currentSpread);
   emit poolChanged();
+}
+
+void EditorFacade::takeBackFromJob() {
+  const std::shared_ptr<FillJournal> fill = std::exchange(m_session.fillJournal, nullptr);
+  const std::optional<Held> held = std::exchange(m_held, std::nullopt);
+  const bool sameAlbum = held && m_session.isOpen() && held->albumFolder == m_session.albumFolder &&
+                         held->albumName == m_session.record.Name;
+  if (sameAlbum) {
+    const FillSide& before = held->album;
+    // A preview, an export, photos added: the history stays.
+    if (before.currentSpread == m_session.currentSpread && before.pages == m_session.record.Pages &&
+        before.canvas.sameAs(CanvasSnapshot::of(m_session))) {
+      return;
+    }
+    if (fill) {
+      // The fill saved the spread it found and opened another from its file.
+      m_undo.push(new AlbumFillCommand(
+          QString::fromUtf8(kFillAlbumOperation), fill, before,
+          FillSide::of(m_session, false, false),
+          [this](const std::shared_ptr<const FillJournal>& journal, const FillSide& side) {
+            applyFillSide(journal, side);
+          }));
+      m_textEdit.reset();  // its snapshot belongs to the spread left
+      setModified(false);
+      return;
+    }
+  }
+  newHistory();
+  setModified(false);
+}
+
+void EditorFacade::applyFillSide(const std::shared_ptr<const FillJournal>& journal,
+                                 const FillSide& side) {
+  // Memory at once, so the views show the side now; the files follow on the
+  // worker, as every write does.
+  const int shown = m_session.currentSpread;
+  RestoreFillSide(m_session, side);
+  m_textEdit.reset();
+  // Opening a spread renews its check text too: every item may have changed.
+  for (int k = 0; k < static_cast<int>(m_session.record.Pages.size()); ++k) emit spreadChanged(k);
+  if (m_session.currentSpread != shown) {
+    emit spreadOpened(m_session.currentSpread);
+  } else {
+    emit frameChanged(0);
+  }
+  emit selectionChanged(m_session.selectedFrame);
+  renewPool();
+  setModified(side.modified);
+  const bool before = side.before;
+  perform(
+      QString::fromUtf8(kFillAlbumOperation),
+      [this, journal, before](AlbumSession& s) {
+        return WriteFillSide(s, *journal, before,
+                             [this](AlbumSession& a) { return saveAlbumFile(a); });
+      },
+      [](bool) {});
 }
 
 bool EditorFacade::perform(const QString& name, std::function<bool(AlbumSession&)> work,

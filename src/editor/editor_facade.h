@@ -9,10 +9,14 @@
 // - every edit of the spread on the canvas is an undo command; a drag or a
 //   held zoom button merges into one; a change of spread starts a new
 //   history (spread-level changes, guarded by questions, are not undone);
+//   saving keeps it;
 // - questions and refusals of the rules are put to the user here, through
 //   the prompter, on the calling (user-interface) thread;
 // - while a job has the session (setBusy), every change is refused and views
 //   must not read the session until busy ends; then the views are renewed.
+//   A job that left the spread on the canvas as it was (a preview, an
+//   export) keeps the history; a whole-album fill becomes one undo step that
+//   puts back every spread it wrote; any other change starts a new history.
 // Views read the session through session() and the item models.
 //
 // Work modes. Inline (vtl, tests): an operation returns when it is done and
@@ -27,6 +31,7 @@
 // (drag steps add up), so a held button or a fast mouse loses nothing.
 #include "editor/album_check.h"
 #include "editor/album_session.h"
+#include "editor/commands/album_fill_command.h"
 #include "editor/commands/canvas_edit_command.h"
 #include "platform/progress.h"
 #include "wordart/text_item.h"
@@ -50,6 +55,8 @@ namespace vtl::editor {
 inline constexpr char kSaveOperation[] = "保存";
 // The name operationFinished gives the album check.
 inline constexpr char kCheckAlbumOperation[] = "检查相册";
+// The undo text of a whole-album fill.
+inline constexpr char kFillAlbumOperation[] = "自动填充整本相册";
 // The name operationFinished gives an edited photo put into its frame.
 inline constexpr char kReplacePhotoOperation[] = "编辑照片";
 
@@ -215,6 +222,10 @@ class EditorFacade : public QObject {
   // An undoable edit whose page file is written right after it.
   bool saveAfter(const QString& text, bool (*edit)(AlbumSession&), bool poolFollows);
   bool saveAlbumFile(AlbumSession& s);
+  // A job gives the session back: what it did decides the history.
+  void takeBackFromJob();
+  // The fill's undo command puts one side back, then writes its files.
+  void applyFillSide(const std::shared_ptr<const FillJournal>& journal, const FillSide& side);
 
   // Text items: a step kept while work runs, and the edit under way.
   struct TextStep {
@@ -232,6 +243,13 @@ class EditorFacade : public QObject {
   void pushTextCommand(const QString& text, int frame, CanvasSnapshot before);
 
   AlbumSession& m_session;
+  // The album as a job found it, to tell afterwards what the job changed.
+  struct Held {
+    QString albumFolder;
+    QString albumName;
+    FillSide album;  // the spread list, the strip and the canvas
+  };
+  std::optional<Held> m_held;
   QString m_albumFile;
   QUndoStack m_undo;
   bool m_modified = false;

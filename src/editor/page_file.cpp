@@ -22,7 +22,7 @@ QByteArray previewJpeg(const AlbumSession& s) {
   // One compressor per thread, reused: a spread switch saves a page each time.
   thread_local canvas::JpegCodec codec;
   QByteArray bytes;
-  const QImage preview = RenderSpread(s, 1.0, false);
+  const QImage preview = RenderSpread(s, 1.0, false, Placeholders::Drawn);
   if (!codec.append(bytes, canvas::preparePicture(preview).image, kPreviewJpegQuality)) return {};
   return bytes;
 }

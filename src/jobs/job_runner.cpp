@@ -3,6 +3,7 @@
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "jobs/job_commands.h"
+#include "jobs/photo_folder_import.h"
 #include "platform/app_folders.h"
 #include "platform/prompter.h"
 #include "platform/stored_path.h"
@@ -164,7 +165,12 @@ JobResult JobRunner::execute(platform::Progress* sink) {
     caption(kOpeningCaption);
     if (!editor::ReadAlbum(s, request.albumFile, &progress)) return ended(false, false);
     caption(kImportingCaption);
-    if (w.importFolderToPool) w.importFolderToPool(s, s.imageFolder(), true, progress);
+    if (w.importFolderToPool) {
+      w.importFolderToPool(s, s.imageFolder(), true, progress);
+      // The pool lists the album's photos: a cancel stops their thumbnails,
+      // never the list, so the editor shows every photo the album holds.
+      if (cancelled()) ListFolderRestInPool(s, s.imageFolder());
+    }
     if (w.refreshPhotoPool) w.refreshPhotoPool(s);
     return ended(true, false);
   }

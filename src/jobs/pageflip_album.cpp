@@ -1,8 +1,8 @@
 // The album's page-flip data: the album preview and the export.
 #include "jobs/pageflip_data.h"
 
-#include "album/page_file_container.h"
 #include "editor/album_cover.h"
+#include "editor/output_preview.h"
 #include "editor/spreads.h"
 #include "jobs/pageflip_document.h"
 #include "jobs/pageflip_folder.h"
@@ -70,11 +70,8 @@ PageflipTaskResult coverPictures(const editor::AlbumSession& s, PageflipPictureF
 PageflipTaskResult spreadPictures(const editor::AlbumSession& s, int spread,
                                   PageflipPictureFolder& pictures) {
   QByteArray preview;
-  const QString pageFile = editor::SafePageFilePath(s, spread);
   std::optional<SpreadHalves> halves;
-  if (!pageFile.isEmpty() && album::ReadPagePreview(pageFile, preview)) {
-    halves = SplitSpreadPreview(preview);
-  }
+  if (editor::ReadOutputPreview(s, spread, preview)) halves = SplitSpreadPreview(preview);
   if (!halves) return blankPages(pictures, blankPageSize(s.record), 2);
   PageflipTaskResult result;
   result.pageFiles << pictures.write(halves->left, result.error);

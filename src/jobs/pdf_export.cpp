@@ -66,7 +66,7 @@ PictureFailure MakePrintPicture(editor::AlbumSession& s, int index, canvas::Jpeg
     return PictureFailure::PageUnreadable;
   }
   const double scale = s.displayScale;
-  const QImage picture = editor::RenderSpread(s, scale, true);
+  const QImage picture = editor::RenderSpread(s, scale, true, editor::Placeholders::Omitted);
   if (picture.isNull() ||
       !codec.append(out.jpeg, canvas::preparePicture(picture).image, kSpreadJpegQuality)) {
     return PictureFailure::RenderFailed;

@@ -6,6 +6,7 @@
 #include "jobs/photo_work_queue.h"
 
 #include <QDir>
+#include <QSet>
 
 #include <algorithm>
 
@@ -16,6 +17,57 @@ QString FolderPhotoDateText(const QString& path) {
   return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) : QString();
 }
 
+namespace {
+
+struct Row {
+  QString path;
+  QString dateText;
+};
+
+// The folder's "*.jpg" files in import order; progress up to 10 when given.
+std::vector<Row> folderRows(const QString& folder, platform::Progress* progress) {
+  QDir dir(folder);
+  dir.setNameFilters({QStringLiteral("*.jpg")});
+  dir.setFilter(QDir::Files);
+  dir.setSorting(QDir::Name | QDir::IgnoreCase);
+  const QStringList names = dir.entryList();
+  std::vector<Row> rows;
+  rows.reserve(size_t(names.size()));
+  const int count = int(names.size());
+  for (int i = 0; i < count; ++i) {
+    const QString path = dir.filePath(names[i]);
+    rows.push_back({path, FolderPhotoDateText(path)});
+    if (progress) progress->setPercent(i * 10 / (count + 1));
+  }
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& a, const Row& b) { return a.dateText < b.dateText; });
+  if (progress) progress->setPercent(10);
+  return rows;
+}
+
+editor::PoolPhoto poolPhoto(const Row& row, QImage thumbnail) {
+  editor::PoolPhoto photo;
+  photo.path = row.path;
+  // Edited copies are named after their photo: they are told apart.
+  photo.caption = editor::PoolCaptionOf(photo.path);
+  photo.dateText = row.dateText;
+  photo.thumbnail = std::move(thumbnail);
+  return photo;
+}
+
+}  // namespace
+
+int ListFolderRestInPool(editor::AlbumSession& session, const QString& folder) {
+  QSet<QString> listed;
+  for (const editor::PoolPhoto& photo : session.pool.store) listed.insert(photo.path);
+  int added = 0;
+  for (const Row& row : folderRows(folder, nullptr)) {
+    if (listed.contains(row.path)) continue;
+    if (editor::AddPhotoToPool(session, poolPhoto(row, QImage()))) ++added;
+  }
+  return added;
+}
+
 FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QString& folder,
                                       bool emptyPoolFirst, platform::Progress& progress,
                                       int thumbnailBox) {
@@ -24,27 +76,8 @@ FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QStri
     session.pool.store.clear();
     session.pool.visible.clear();
   }
-  QDir dir(folder);
-  dir.setNameFilters({QStringLiteral("*.jpg")});
-  dir.setFilter(QDir::Files);
-  dir.setSorting(QDir::Name | QDir::IgnoreCase);
-  const QStringList names = dir.entryList();
-
-  struct Row {
-    QString path;
-    QString dateText;
-  };
-  std::vector<Row> rows;
-  rows.reserve(size_t(names.size()));
-  const int count = int(names.size());
-  for (int i = 0; i < count; ++i) {
-    const QString path = dir.filePath(names[i]);
-    rows.push_back({path, FolderPhotoDateText(path)});
-    progress.setPercent(i * 10 / (count + 1));
-  }
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const Row& a, const Row& b) { return a.dateText < b.dateText; });
-  progress.setPercent(10);
+  const std::vector<Row> rows = folderRows(folder, &progress);
+  const int count = int(rows.size());
 
   PhotoReadOptions options;
   options.thumbnailBox = thumbnailBox;
@@ -55,12 +88,7 @@ FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QStri
         return ReadPhotoFacts(rows[size_t(i)].path, options, &stop);
       },
       [&](int i, PhotoFacts&& facts) {
-        editor::PoolPhoto photo;
-        photo.path = rows[size_t(i)].path;
-        // Edited copies are named after their photo: they are told apart.
-        photo.caption = editor::PoolCaptionOf(photo.path);
-        photo.dateText = rows[size_t(i)].dateText;
-        photo.thumbnail = std::move(facts.thumbnail);
+        editor::PoolPhoto photo = poolPhoto(rows[size_t(i)], std::move(facts.thumbnail));
         if (editor::AddPhotoToPool(session, std::move(photo))) ++result.added;
         progress.setPercent(10 + (i + 1) * 90 / count);
       },

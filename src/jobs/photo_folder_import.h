@@ -30,4 +30,9 @@ FolderImportResult ImportFolderToPool(editor::AlbumSession& session, const QStri
                                       bool emptyPoolFirst, platform::Progress& progress,
                                       int thumbnailBox = kThumbnailBox);
 
+// The folder's photos that the pool does not list yet added to it without
+// thumbnails, in the import's order (no pixel is read). An album's own photos
+// are all listed even when their import was cancelled. Returns how many.
+int ListFolderRestInPool(editor::AlbumSession& session, const QString& folder);
+
 }  // namespace vtl::jobs

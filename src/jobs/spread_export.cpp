@@ -44,7 +44,7 @@ SpreadExportResult ExportSpreads(
     if (!editor::LoadPageFile(s, editor::SafePageFilePath(s, i))) {
       item.outcome = SpreadExportOutcome::PageUnreadable;
     } else {
-      const QImage picture = editor::RenderSpread(s, scale, print);
+      const QImage picture = editor::RenderSpread(s, scale, print, editor::Placeholders::Omitted);
       QByteArray jpeg;
       if (picture.isNull() ||
           !codec.append(jpeg, canvas::preparePicture(picture).image, kSpreadJpegQuality) ||

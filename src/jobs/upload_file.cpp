@@ -1,8 +1,8 @@
 #include "jobs/upload_file.h"
 
-#include "album/page_file_container.h"
 #include "album/upload_info.h"
 #include "editor/album_cover.h"
+#include "editor/output_preview.h"
 #include "editor/spreads.h"
 #include "jobs/upload_file_order.h"
 #include "jobs/upload_file_pictures.h"
@@ -96,8 +96,7 @@ UploadFileOutcome WriteUploadFile(editor::AlbumSession& s, const QString& path,
     }
     const int sampleSpread = SampleSpread(count);
     QByteArray preview;
-    const QString samplePage = editor::SafePageFilePath(s, sampleSpread);
-    const QByteArray sample = !samplePage.isEmpty() && album::ReadPagePreview(samplePage, preview)
+    const QByteArray sample = editor::ReadOutputPreview(s, sampleSpread, preview)
                                   ? SamplePicture(preview)
                                   : QByteArray();
     if (sample.isEmpty()) {

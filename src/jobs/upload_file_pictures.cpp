@@ -1,6 +1,5 @@
 #include "jobs/upload_file_pictures.h"
 
-#include "album/page_file_container.h"
 #include "album/resource_file.h"
 #include "canvas/layer_picture_codec.h"
 #include "canvas/photo_decoder.h"
@@ -8,6 +7,7 @@
 #include "editor/album_cover.h"
 #include "editor/frame_photo.h"
 #include "editor/frames.h"
+#include "editor/output_preview.h"
 #include "editor/page_file.h"
 #include "editor/photo_adjust.h"
 #include "editor/spread_render.h"
@@ -158,10 +158,7 @@ UploadPictures SpreadPictures(const editor::AlbumSession& s, int spread) {
     return r;
   }
   QByteArray preview;
-  const QString pageFile = editor::SafePageFilePath(s, spread);
-  if (pageFile.isEmpty() || !album::ReadPagePreview(pageFile, preview)) {
-    return failed(unreadablePage(s, spread));
-  }
+  if (!editor::ReadOutputPreview(s, spread, preview)) return failed(unreadablePage(s, spread));
   // The pages are cut from the preview's own coefficients where the JPEG
   // allows: no second loss, and no more than the preview already holds.
   std::optional<SpreadHalves> halves = SplitSpreadPreview(preview);
@@ -185,7 +182,8 @@ UploadPictures PrintPicture(const editor::AlbumSession& s, int spread) {
   // Each photo is decoded once for its print and let go: kept, the decodes of
   // a whole book would fill the photo cache for nothing.
   QImage picture =
-      editor::RenderSpread(w, w.displayScale, true, canvas::PhotoCaching::DontKeep);
+      editor::RenderSpread(w, w.displayScale, true, editor::Placeholders::Omitted,
+                           canvas::PhotoCaching::DontKeep);
   w.canvas = canvas::LayeredImage();  // its pictures are not needed any more
   if (picture.isNull()) {
     return failed(UploadSpreadName(spread) + QStringLiteral("的印刷图片无法生成"));

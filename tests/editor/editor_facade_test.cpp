@@ -10,14 +10,21 @@
 #include "editor/models/page_strip_model.h"
 #include "editor/models/photo_pool_model.h"
 #include "editor/page_guides.h"
+#include "editor/page_strip.h"
 #include "editor/photo_pool.h"
+#include "jobs/job_commands.h"
+#include "jobs/job_runner.h"
+#include "jobs/job_workers.h"
+#include "jobs/photo_selection.h"
 #include "platform/prompter.h"
 #include "platform/write_faults.h"
 #include "support/album_fixture.h"
 #include "support/gui_application.h"
 
 #include <QAbstractItemModelTester>
+#include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QSignalSpy>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -345,6 +352,132 @@ TEST_F(EditorFacadeTest, SelectingASideOutlinesItsPage) {
   EXPECT_EQ(log.take(), QStringList({"sideSelected(1)"}));
 }
 
+// Every file of the album folder (pages, album file) with its bytes.
+QMap<QString, QByteArray> AlbumFiles(const AlbumSession& s) {
+  QMap<QString, QByteArray> files;
+  const QDir pages(s.pageFolder());
+  for (const QString& name : pages.entryList(QDir::Files)) {
+    QFile file(pages.filePath(name));
+    if (file.open(QIODevice::ReadOnly)) files.insert(name, file.readAll());
+  }
+  QFile albumFile(s.albumFilePath());
+  if (albumFile.open(QIODevice::ReadOnly)) {
+    files.insert(QStringLiteral("album"), albumFile.readAll());
+  }
+  return files;
+}
+
+// A job run as the progress window runs it: the facade is busy meanwhile.
+jobs::JobResult RunJob(EditorFacade& facade, AlbumSession& s, const char* command,
+                       const QString& pdfFile = {}) {
+  jobs::PhotoSelection selection;
+  jobs::JobRunner runner(s, jobs::StandardJobWorkers(selection));
+  QObject::connect(&runner, &jobs::JobRunner::busyChanged, &facade, &EditorFacade::setBusy);
+  runner.CurrentJobCommand = QString::fromLatin1(command);
+  runner.request.pdfFile = pdfFile;
+  return runner.Run(nullptr);
+}
+
+TEST_F(EditorFacadeTest, SavingAndJobsThatChangeNothingKeepTheHistory) {
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  const QByteArray placed = stream();
+  ASSERT_TRUE(facade.save());
+  EXPECT_EQ(facade.undoStack()->count(), 2);
+  EXPECT_FALSE(facade.isModified());
+
+  // The PDF export puts spread after spread on the canvas and the open one back.
+  ASSERT_TRUE(facade.dropPhoto(2, QStringLiteral("b.jpg")));
+  const QByteArray both = stream();
+  ASSERT_EQ(RunJob(facade, album.session, jobs::kExportPdf, album.folder.path("book.pdf")).outcome,
+            jobs::JobOutcome::Done);
+  EXPECT_EQ(album.session.currentSpread, 2);
+  EXPECT_EQ(stream(), both);
+  EXPECT_EQ(facade.undoStack()->count(), 3);
+  EXPECT_TRUE(facade.isModified());  // the second photo is still only on the canvas
+  facade.undoStack()->undo();
+  EXPECT_EQ(stream(), placed);
+  facade.undoStack()->redo();
+  EXPECT_EQ(stream(), both);
+
+  // A job that opens another spread (or album) starts a new history.
+  facade.setBusy(true);
+  ASSERT_TRUE(OpenSpread(album.session, 3));
+  facade.setBusy(false);
+  EXPECT_EQ(facade.undoStack()->count(), 0);
+  EXPECT_FALSE(facade.isModified());
+}
+
+TEST_F(EditorFacadeTest, FillingTheWholeAlbumIsOneStepThatPutsEverySpreadBack) {
+  AlbumSession& s = album.session;
+  for (const char* name : {"c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg"}) {
+    PoolPhoto photo;
+    photo.path = album.writePhoto(QString::fromUtf8(name), QSize(640, 480), QColor(40, 120, 200));
+    AddPhotoToPool(s, photo);
+  }
+  // Empty frames on spreads 2 and 3; on spread 4, the open one, a photo
+  // placed and not saved yet.
+  for (const int spread : {2, 3}) {
+    ASSERT_TRUE(facade.selectSpread(spread));
+    ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  }
+  ASSERT_TRUE(facade.selectSpread(4));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 1));
+  ASSERT_TRUE(facade.dropPhoto(1, QStringLiteral("a.jpg")));
+  const int steps = facade.undoStack()->count();
+  ASSERT_TRUE(SaveAlbumFile(s, s.albumFilePath()));  // the album file as the record is now
+  const QMap<QString, QByteArray> filesBefore = AlbumFiles(s);
+  const QByteArray canvasBefore = stream();
+  const std::vector<album::SpreadEntry> pagesBefore = s.record.Pages;
+  const std::vector<QByteArray> stripBefore = [&] {
+    std::vector<QByteArray> previews;
+    for (const StripItem& item : s.strip) previews.push_back(item.preview);
+    return previews;
+  }();
+
+  ASSERT_EQ(RunJob(facade, s, jobs::kAutoFill).outcome, jobs::JobOutcome::Done);
+  EXPECT_EQ(s.currentSpread, 0);
+  ASSERT_EQ(facade.undoStack()->count(), steps + 1);
+  EXPECT_EQ(facade.undoStack()->undoText(), QString::fromUtf8(kFillAlbumOperation));
+  const QMap<QString, QByteArray> filesAfter = AlbumFiles(s);
+  const QByteArray canvasAfter = stream();
+  for (const int spread : {2, 3, 4}) {
+    const QString page = QFileInfo(s.pageFilePath(spread)).fileName();
+    EXPECT_NE(filesAfter.value(page), filesBefore.value(page)) << spread;
+  }
+  EXPECT_FALSE(s.record.Pages[2].UsedFiles.isEmpty());
+
+  // Undo: every spread the fill wrote, the record, the strip and the open
+  // spread with its unsaved photo, as they were.
+  log.take();
+  facade.undoStack()->undo();
+  EXPECT_EQ(AlbumFiles(s), filesBefore);
+  EXPECT_EQ(s.currentSpread, 4);
+  EXPECT_EQ(stream(), canvasBefore);
+  EXPECT_TRUE(s.record.Pages == pagesBefore);
+  for (size_t i = 0; i < s.strip.size(); ++i) EXPECT_EQ(s.strip[i].preview, stripBefore[i]) << i;
+  EXPECT_TRUE(facade.isModified());
+  const QStringList told = log.take();
+  for (const QString& entry :
+       {QStringLiteral("spreadChanged(2)"), QStringLiteral("spreadChanged(3)"),
+        QStringLiteral("spreadOpened(4)"), QStringLiteral("poolChanged")}) {
+    EXPECT_TRUE(told.contains(entry)) << entry.toStdString();
+  }
+  // The edits before the fill are still there to undo.
+  facade.undoStack()->undo();
+  EXPECT_NE(stream(), canvasBefore);
+  facade.undoStack()->redo();
+  EXPECT_EQ(stream(), canvasBefore);
+
+  // Redo: the filled album again, byte for byte.
+  facade.undoStack()->redo();
+  EXPECT_EQ(AlbumFiles(s), filesAfter);
+  EXPECT_EQ(s.currentSpread, 0);
+  EXPECT_EQ(stream(), canvasAfter);
+  EXPECT_FALSE(facade.isModified());
+}
+
 class EditorFacadeInBackgroundTest : public EditorFacadeTest {
  protected:
   void SetUp() override {
@@ -398,6 +531,32 @@ TEST_F(EditorFacadeInBackgroundTest, TheWorkRunsOffTheCallingThreadAndIsAnnounce
       << prompter.shown()[0].text.toStdString();
   EXPECT_EQ(prompter.shown()[0].thread, QThread::currentThreadId());
   EXPECT_EQ(log.take(), QStringList({"busyChanged(1)", "busyChanged(0)"}));
+}
+
+TEST_F(EditorFacadeInBackgroundTest, UndoingAFillWritesThePagesBackOnTheWorker) {
+  AlbumSession& s = album.session;
+  QSignalSpy finished(&facade, &EditorFacade::operationFinished);
+  ASSERT_TRUE(facade.selectSpread(2));
+  ASSERT_TRUE(waitForOperations(finished, 1));
+  ASSERT_TRUE(facade.dropTemplate(templatePath, 0));
+  ASSERT_TRUE(waitForOperations(finished, 2));
+  ASSERT_TRUE(facade.save());
+  ASSERT_TRUE(waitForOperations(finished, 3));
+  const QMap<QString, QByteArray> before = AlbumFiles(s);
+  const QByteArray canvasBefore = stream();
+
+  ASSERT_EQ(RunJob(facade, s, jobs::kAutoFill).outcome, jobs::JobOutcome::Done);
+  const QMap<QString, QByteArray> after = AlbumFiles(s);
+  ASSERT_NE(after, before);
+  facade.undoStack()->undo();
+  EXPECT_EQ(stream(), canvasBefore);  // the canvas at once
+  EXPECT_TRUE(facade.isBusy());       // the files on the worker
+  ASSERT_TRUE(waitForOperations(finished, 4));
+  EXPECT_EQ(finished.last(), QVariantList({QString::fromUtf8(kFillAlbumOperation), true}));
+  EXPECT_EQ(AlbumFiles(s), before);
+  facade.undoStack()->redo();
+  ASSERT_TRUE(waitForOperations(finished, 5));
+  EXPECT_EQ(AlbumFiles(s), after);
 }
 
 TEST_F(EditorFacadeInBackgroundTest, DragStepsThatComeWhileWorkRunsAreAddedUpAndKept) {

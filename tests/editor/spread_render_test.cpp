@@ -33,7 +33,7 @@ TEST(RenderSpread, APhotoCoveringItsFrameIsClippedToTheFrameBox) {
   AlbumFixture album;
   AlbumSession& s = album.session;
   addOversizedPhoto(s, 1);
-  const QImage out = RenderSpread(s, 1.0, false);
+  const QImage out = RenderSpread(s, 1.0, false, Placeholders::Drawn);
   ASSERT_EQ(out.size(), QSize(1000, 400));
   EXPECT_TRUE(near(out.pixel(150, 150), Qt::red));
   EXPECT_TRUE(near(out.pixel(101, 101), Qt::red));
@@ -41,7 +41,7 @@ TEST(RenderSpread, APhotoCoveringItsFrameIsClippedToTheFrameBox) {
                          QPoint(60, 60), QPoint(240, 240)}) {
     EXPECT_TRUE(near(out.pixel(p), Qt::white)) << p.x() << "," << p.y();
   }
-  const QImage half = RenderSpread(s, 0.5, false);
+  const QImage half = RenderSpread(s, 0.5, false, Placeholders::Drawn);
   ASSERT_EQ(half.size(), QSize(500, 200));
   EXPECT_TRUE(near(half.pixel(40, 40), Qt::white));
   EXPECT_TRUE(near(half.pixel(75, 75), Qt::red));
@@ -53,7 +53,7 @@ TEST(RenderSpread, AFreePhotoAndTextAreNotClipped) {
   addOversizedPhoto(s, 0);
   AddTestFrame(s.canvas, QRect(600, 100, 50, 20), 1, {}, SolidImage(QSize(100, 40), Qt::blue),
                QRect(600, 100, 100, 40), kFrameKindText);
-  const QImage out = RenderSpread(s, 1.0, false);
+  const QImage out = RenderSpread(s, 1.0, false, Placeholders::Drawn);
   EXPECT_TRUE(near(out.pixel(60, 60), Qt::red));
   EXPECT_TRUE(near(out.pixel(690, 130), Qt::blue));
 }
@@ -64,14 +64,14 @@ TEST(RenderSpread, PrintTakesPhotosFromTheirFiles) {
   addOversizedPhoto(s, 1);  // stored picture red
   album.writePhoto("a.jpg", QSize(800, 800), Qt::blue);
   canvas::clearPhotoCache();
-  EXPECT_TRUE(near(RenderSpread(s, 2.0, true).pixel(300, 300), Qt::blue));
-  EXPECT_TRUE(near(RenderSpread(s, 2.0, false).pixel(300, 300), Qt::red));
+  EXPECT_TRUE(near(RenderSpread(s, 2.0, true, Placeholders::Drawn).pixel(300, 300), Qt::blue));
+  EXPECT_TRUE(near(RenderSpread(s, 2.0, false, Placeholders::Drawn).pixel(300, 300), Qt::red));
   // Still clipped at print scale.
-  EXPECT_TRUE(near(RenderSpread(s, 2.0, true).pixel(150, 150), Qt::white));
+  EXPECT_TRUE(near(RenderSpread(s, 2.0, true, Placeholders::Drawn).pixel(150, 150), Qt::white));
 
   ASSERT_TRUE(QFile::remove(album.photoPath("a.jpg")));
   canvas::clearPhotoCache();
-  EXPECT_TRUE(near(RenderSpread(s, 2.0, true).pixel(300, 300), Qt::red));
+  EXPECT_TRUE(near(RenderSpread(s, 2.0, true, Placeholders::Drawn).pixel(300, 300), Qt::red));
 }
 
 }  // namespace

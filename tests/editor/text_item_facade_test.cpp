@@ -232,7 +232,7 @@ TEST_F(TextItemFacadeTest, AWordArtItemSurvivesSaveReopenAndPrintAtPageResolutio
 
   // Printed at page resolution: the item's place on the print picture.
   const double scale = reopened.displayScale;
-  const QImage print = RenderSpread(reopened, scale, true);
+  const QImage print = RenderSpread(reopened, scale, true, Placeholders::Omitted);
   const QRect place(qRound(back.left * scale), qRound(back.top * scale), back.picture.width(),
                     back.picture.height());
   const QImage item = print.copy(place);

@@ -5,7 +5,10 @@
 #include "editor/album_save.h"
 #include "editor/page_strip.h"
 #include "editor/photo_pool.h"
+#include "editor/editor_facade.h"
 #include "editor/frames.h"
+#include "editor/models/page_strip_model.h"
+#include "editor/models/photo_pool_model.h"
 #include "jobs/job_commands.h"
 #include "jobs/job_workers.h"
 #include "jobs/photo_load.h"
@@ -458,6 +461,81 @@ TEST_F(JobRunnerTest, WithTheProgramsWorkersCreateAlbumAutoPlacesTheSelectedPhot
   editor::AlbumSession reopened;
   ASSERT_TRUE(editor::ReadAlbum(reopened, s.albumFilePath(), nullptr));
   EXPECT_EQ(reopened.record.Pages[2].CheckResult, QStringLiteral("OK"));
+}
+
+// Esc in the progress window part way through creating an album, and again
+// while it opens: the editor (its facade following the runner's busy state,
+// as the progress window connects them) shows what the album on disk holds.
+TEST_F(JobRunnerTest, ACancelPartWayThroughLeavesTheEditorShowingTheSavedAlbum) {
+  test::EnsureGuiApplication();
+  QStringList photos;
+  for (int i = 0; i < 12; ++i) {
+    const QString path = folder.path(QStringLiteral("photos/p%1.jpg").arg(i));
+    ASSERT_TRUE(test::WriteJpeg(path, test::SolidImage(QSize(400, 300), QColor(20 * i, 90, 200))));
+    photos << path;
+  }
+  // Cancels once `caption` shows and the bar has reached `percent`, or
+  // with a folder, once the folder holds `files` photos.
+  struct CancelAt : RecordingProgress {
+    CancelAt(const char* c, int p, QString f = {})
+        : caption(QString::fromUtf8(c)), at(p), folder(std::move(f)) {}
+    bool cancelRequested() const override {
+      if (captions.isEmpty() || captions.last() != caption) return false;
+      if (!folder.isEmpty()) {
+        return QDir(folder).entryList({QStringLiteral("*.jpg")}, QDir::Files).size() >= at;
+      }
+      return !percents.empty() && percents.back() >= at;
+    }
+    QString caption;
+    int at;
+    QString folder;
+  };
+  struct Case {
+    const char* name;
+    int copied;  // cancelled once the album holds this many photos; 0: while building
+  };
+  for (const Case& c : {Case{"while building", 0}, Case{"while copying", 4}}) {
+    SCOPED_TRACE(c.name);
+    s = editor::AlbumSession();
+    newAlbum(4);
+    s.albumFolder = folder.path(QStringLiteral("albums/%1").arg(QString::fromUtf8(c.name)));
+    PhotoSelection selection;
+    platform::Progress quiet;
+    ASSERT_EQ(LoadSelectedPhotos(selection, photos, true, quiet).added, 12);
+    JobRunner create(s, StandardJobWorkers(selection));
+    create.CurrentJobCommand = QString::fromUtf8(kCreateAlbum);
+    CancelAt createSink = c.copied > 0 ? CancelAt(kCopyingCaption, c.copied, s.imageFolder())
+                                       : CancelAt(kCreatingCaption, 60);
+    const JobResult made = create.Run(&createSink);
+    ASSERT_EQ(made.outcome, JobOutcome::Cancelled);
+    ASSERT_TRUE(made.albumWritten);
+    const int onDisk =
+        QDir(s.imageFolder()).entryList({QStringLiteral("*.jpg")}, QDir::Files).size();
+    EXPECT_GE(onDisk, c.copied);
+    EXPECT_LT(onDisk, 12);
+
+    editor::AlbumSession shown;
+    editor::EditorFacade facade(shown);
+    editor::PhotoPoolModel pool(facade);
+    editor::PageStripModel strip(facade);
+    PhotoSelection none;
+    JobRunner open(shown, StandardJobWorkers(none));
+    QObject::connect(&open, &JobRunner::busyChanged, &facade, &editor::EditorFacade::setBusy);
+    open.CurrentJobCommand = QString::fromUtf8(kOpenAlbum);
+    open.request.albumFile = s.albumFilePath();
+    CancelAt openSink(kImportingCaption, 12);
+    const JobOutcome opened = open.Run(&openSink).outcome;
+    EXPECT_TRUE(opened == JobOutcome::Cancelled || (onDisk == 0 && opened == JobOutcome::Done));
+
+    editor::AlbumSession saved;
+    ASSERT_TRUE(editor::ReadAlbum(saved, s.albumFilePath(), nullptr));
+    EXPECT_EQ(shown.record.PageCount, saved.record.PageCount);
+    EXPECT_EQ(strip.rowCount(), saved.record.PageCount);
+    EXPECT_EQ(static_cast<int>(shown.pool.store.size()), onDisk);
+    EXPECT_EQ(pool.counterText(), QStringLiteral("已用：0/%1").arg(onDisk));
+    EXPECT_EQ(editor::PanelCounterText(shown.pool),
+              QStringLiteral("已用照片：0 张，总计：%1 张").arg(onDisk));
+  }
 }
 
 TEST_F(JobRunnerTest, TemplateFilesComeTwoPerSpreadAndOnlyFromPlainIdentifiers) {

@@ -151,7 +151,8 @@ struct UploadAlbum {
     editor::AlbumSession copy = album.session;
     copy.currentSpread = spread;
     if (!editor::LoadPageFile(copy, copy.pageFilePath(spread))) return {};
-    return editor::AutoColourLevels(editor::RenderSpread(copy, copy.displayScale, true));
+    return editor::AutoColourLevels(
+        editor::RenderSpread(copy, copy.displayScale, true, editor::Placeholders::Omitted));
   }
   // Files of the upload folder, the writer's temporary ones included.
   QStringList uploadFolderFiles() const {

@@ -21,6 +21,31 @@ void CanvasSnapshot::restoreInto(AlbumSession& s) const {
   }
 }
 
+namespace {
+
+bool sameImage(const canvas::LayeredImage& a, const canvas::LayeredImage& b) {
+  if (a.layerCount() != b.layerCount() || a.backgroundColor() != b.backgroundColor() ||
+      a.objects() != b.objects()) {
+    return false;
+  }
+  for (int i = 0; i < a.layerCount(); ++i) {
+    const canvas::Layer& x = a.layer(i);
+    const canvas::Layer& y = b.layer(i);
+    if (x.name != y.name || x.rect() != y.rect() || x.visible != y.visible ||
+        x.transparency != y.transparency || x.picture.cacheKey() != y.picture.cacheKey()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CanvasSnapshot::sameAs(const CanvasSnapshot& other) const {
+  return selectedFrame == other.selectedFrame && usedFiles == other.usedFiles &&
+         sameImage(canvas, other.canvas) && sameImage(photoHolding, other.photoHolding);
+}
+
 CanvasEditCommand::CanvasEditCommand(AlbumSession& session, const QString& text,
                                      CanvasEditKind kind, int frame, CanvasSnapshot before,
                                      CanvasSnapshot after, std::function<void(int)> applied)

@@ -23,6 +23,9 @@ struct CanvasSnapshot {
 
   static CanvasSnapshot of(const AlbumSession& s);
   void restoreInto(AlbumSession& s) const;
+  // Nothing was changed between the two: the same layers with the same
+  // pictures (shared, not compared pixel by pixel), objects and lists.
+  bool sameAs(const CanvasSnapshot& other) const;
 };
 
 // Edits that merge while they go on: one drag, one held zoom button.

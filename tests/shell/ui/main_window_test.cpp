@@ -58,6 +58,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <QUndoStack>
 
 #include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
@@ -251,11 +252,16 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return pool->counter()->text() == QStringLiteral("已用：0/5"); }, 5000))
       << pool->counter()->text().toStdString();
 
-  // Ctrl+S writes the album file again.
+  // Ctrl+S writes the album file again and keeps the history: the photo
+  // taken out can be put back.
+  const int steps = window.facade().undoStack()->count();
+  ASSERT_GT(steps, 0);
   QFile::remove(albumFile);
   activate(window);
   QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(albumFile).isFile() && !window.facade().isBusy(); }, 10000));
+  EXPECT_EQ(window.facade().undoStack()->count(), steps);
+  EXPECT_TRUE(window.facade().undoStack()->canRedo());
 
   // "添加文字" adds a text item and opens the text editor on it: the text
   // typed and Ctrl+Enter put it on the page.
@@ -284,10 +290,14 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   preview.then("the preview", [] { return modal<jobs::ui::PageflipPreviewWindow>() != nullptr; },
                [] { modal<jobs::ui::PageflipPreviewWindow>()->close(); });
   QFile::remove(albumFile);
+  const int stepsBeforePreview = window.facade().undoStack()->count();
   QTest::mouseClick(window.toolPanel()->nextButton(), Qt::LeftButton);
   ASSERT_TRUE(QTest::qWaitFor([&] { return preview.done(); }, 30000)) << preview.waitingFor();
   ASSERT_TRUE(waitIdle(window));
   EXPECT_TRUE(QFileInfo(albumFile).isFile());
+  // The preview only read the album: the text item can still be undone.
+  EXPECT_EQ(window.facade().undoStack()->count(), stepsBeforePreview);
+  EXPECT_TRUE(window.facade().undoStack()->canUndo());
 
   // Quit: the question, Yes, the album saved once more, the layout kept.
   QFile::remove(albumFile);
