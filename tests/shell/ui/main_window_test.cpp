@@ -190,7 +190,8 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("我的旅行 - ") + QString::fromUtf8(kProgramTitle));
   EXPECT_FALSE(window.isStartPageShown());
   EXPECT_TRUE(window.dock(MainWindow::StripDock)->isVisible());
-  // The name dialog's page box starts at the fewest pages a book may have.
+  // The name dialog offers the product's own count (3 spreads, 5 pages),
+  // raised to the fewest pages a new book may have.
   const int spreads = window.session().record.PageCount;
   EXPECT_EQ(spreads, SpreadsForChosenPages(kFewestNewAlbumPages));
   EXPECT_EQ(window.stripPanel()->view()->model()->rowCount(), spreads);
