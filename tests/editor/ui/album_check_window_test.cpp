@@ -88,7 +88,8 @@ TEST_F(AlbumCheckWindowTest, AnAlbumWithoutProblemsSaysItIsReady) {
   EXPECT_TRUE(window.passed());
   EXPECT_EQ(window.list()->topLevelItemCount(), 0);
   // No heading of problems over an empty list.
-  EXPECT_EQ(window.header()->text(), QStringLiteral("您的相册已经检查完毕，没有需要解决的问题，可以上传了。"));
+  EXPECT_EQ(window.header()->text(),
+            QStringLiteral("您的相册已经准备好了：检查没有发现需要解决的问题。"));
   EXPECT_FALSE(window.list()->isVisible());
   EXPECT_TRUE(window.status()->text().isEmpty());
   ASSERT_EQ(checked.count(), 1);

@@ -49,7 +49,12 @@ TEST_F(AlbumNameDialogTest, OkShowsTheRulesMessagesInOrderAndStaysUntilANameIsTa
   const auto clickOk = [&] { QTest::mouseClick(dialog.okButton(), Qt::LeftButton); };
 
   clickOk();  // nothing typed
+  typeName(dialog, "   ");
+  clickOk();
   typeName(dialog, "a/b");
+  clickOk();
+  EXPECT_EQ(dialog.name(), QStringLiteral("a/b")) << "a refused name stays to be mended";
+  typeName(dialog, QString(252, QLatin1Char('n')));
   clickOk();
   typeName(dialog, "旅行");
   prompter.answerQuestions({false});
@@ -62,7 +67,9 @@ TEST_F(AlbumNameDialogTest, OkShowsTheRulesMessagesInOrderAndStaysUntilANameIsTa
 
   const QStringList expected = {
       QString::fromUtf8(kEmptyNameMessage),
+      QString::fromUtf8(kEmptyNameMessage),
       QString::fromUtf8(kCannotMakeFolderMessage),
+      QString::fromUtf8(kNameTooLongMessage),
       QString::fromUtf8(kAlbumExistsQuestion),
       QString::fromUtf8(kAlbumExistsQuestion),
       QString::fromUtf8(kCannotOverwriteMessage),

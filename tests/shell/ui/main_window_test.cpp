@@ -27,6 +27,7 @@
 #include "shell/album_workflow_save.h"
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
+#include "shell/ui/service_settings_dialog.h"
 #include "shell/ui/start_page.h"
 #include "shell/ui/web/product_window.h"
 #include "support/album_fixture.h"
@@ -442,6 +443,29 @@ TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {
                                   QUrl("http://127.0.0.1:9/New_products.aspx?sf=1")}));
   // The order button waits for its window.
   EXPECT_FALSE(window.tool(MainWindow::Order)->isVisible());
+}
+
+TEST_F(MainWindowTest, TheSettingsActionOpensTheServiceAddressDialog) {
+  test::ScopedEnv noHost(kServiceHostVariable, QString());
+  settings->setServiceHost(QStringLiteral("http://photos.example:8080"));
+  MainWindow window(*settings);
+  window.show();
+  auto* action = window.findChild<QAction*>(QStringLiteral("actionSettings"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("设置"));
+  QString shown;
+  ModalScript script;
+  script.then("the settings dialog",
+              [] { return qobject_cast<ServiceSettingsDialog*>(QApplication::activeModalWidget()); },
+              [&] {
+                auto* dialog = qobject_cast<ServiceSettingsDialog*>(QApplication::activeModalWidget());
+                shown = dialog->addressBox()->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+              });
+  action->trigger();  // returns once the dialog closed
+  EXPECT_TRUE(script.done()) << script.waitingFor();
+  EXPECT_EQ(shown, QStringLiteral("http://photos.example:8080"));
+  EXPECT_EQ(settings->serviceHost(), QStringLiteral("http://photos.example:8080"));
 }
 
 }  // namespace
