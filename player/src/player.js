@@ -56,9 +56,15 @@
     const pages = state.spreads[spread];
     if (spread === 0) return TEXT.cover;
     if (pages.length === 1 && pages[0] === state.pageCount - 1) return TEXT.backCover;
-    const inner = Math.max(0, state.pageCount - 2);
-    const range = pages.length === 2 ? pages[0] + '–' + pages[1] : String(pages[0]);
-    return '第 ' + range + ' 页 / 共 ' + inner + ' 页';
+    // Numbered as the editor's page strip: the front cover is page 1, the
+    // flyleaf (picture 1) has no number, the back cover is the last page. A
+    // book of n spreads (2n pictures) has 2n - 1 pages, as the product list,
+    // the name dialog and the editor count them.
+    const total = Math.max(0, state.pageCount - 1);
+    const numbered = pages.filter((p) => p !== 1);
+    const parts = pages.includes(1) ? ['扉页'] : [];
+    if (numbered.length) parts.push('第 ' + numbered.join('–') + ' 页');
+    return parts.join(' | ') + ' / 共 ' + total + ' 页';
   }
 
   // Page pictures: a missing or damaged one leaves an empty page.

@@ -167,9 +167,10 @@ test('arrows, page keys, Home/End, click, drag, wheel and thumbnails turn the pa
 
   await page.keyboard.press('ArrowRight');
   await expectSpread(page, 1);
-  assert.equal(await page.locator('.page-number').textContent(), '第 1–2 页 / 共 6 页');
+  assert.equal(await page.locator('.page-number').textContent(), '扉页 | 第 2 页 / 共 7 页');
   await page.keyboard.press('PageDown');
   await expectSpread(page, 2);
+  assert.equal(await page.locator('.page-number').textContent(), '第 3–4 页 / 共 7 页');
   await page.keyboard.press('ArrowLeft');
   await expectSpread(page, 1);
   await page.keyboard.press('PageUp');

@@ -88,6 +88,12 @@ QString AlbumCheckHeader() {
   return QStringLiteral("您的相册有以下问题需要解决\n单击项目可以跳转到相关页面，直接进行修改");
 }
 
+QString CheckTextForDisplay(const QString& stored) {
+  QStringList items = stored.split(QLatin1Char(','));
+  items.removeIf([](const QString& item) { return item.trimmed().isEmpty(); });
+  return items.join(QLatin1Char(','));
+}
+
 AlbumCheck CheckAlbum(AlbumSession& s, platform::Progress* progress) {
   AlbumCheck check;
   const QString damaged = QString::fromUtf8(kDamagedPageFileCheck);

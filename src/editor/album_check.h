@@ -16,6 +16,14 @@ inline constexpr char kMissingPhotoCheck[] = "图片不存在";
 
 // The two lines above the list of problems.
 QString AlbumCheckHeader();  // "您的相册有以下问题需要解决" + "\n" + "单击项目可以跳转到相关页面，直接进行修改"
+// What stands there instead when the check found nothing: no list of problems
+// under a heading that announces some.
+inline constexpr char kAlbumReadyText[] = "您的相册已经准备好了：检查没有发现需要解决的问题。";
+
+// A check text as the list shows it: its items without empty ones, so the
+// stored ",空白页面" (the blank-page finding appended to an empty text) reads
+// "空白页面". The stored text stays as it is.
+QString CheckTextForDisplay(const QString& stored);
 
 struct AlbumCheckRow {
   QString caption;  // the spread's caption in the page strip

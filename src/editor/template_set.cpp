@@ -1,6 +1,7 @@
 #include "editor/template_set.h"
 
 #include "album/album_info_xml.h"
+#include "album/album_record.h"
 #include "album/xml_helpers.h"
 #include "platform/app_folders.h"
 #include "platform/stored_path.h"
@@ -61,8 +62,9 @@ std::optional<TemplateSet> ReadTemplateSet(const QString& albumInfoXml) {
       0, album::kMaxSpreadCount);
 
   TemplateSet set;
-  set.heading = QStringLiteral("模版：") + name + QLatin1Char('(') + QString::number(pairs) +
-                QStringLiteral("页)");
+  // In pages as the product list counts them, not in pairs: one product, one count.
+  set.heading = QStringLiteral("模版：") + name + QLatin1Char('(') +
+                QString::number(album::NumberedPageCount(pairs)) + QStringLiteral("页)");
   const QHash<QString, pugi::xml_node> pairNodes =
       PairElements(album::FindChildByPath(document, QStringLiteral("AlbumInfo/TempLates")));
   for (int i = 0; i < pairs; ++i) {

@@ -17,7 +17,7 @@ struct TemplateSetItem {
 };
 
 struct TemplateSet {
-  QString heading;  // "模版：" + name + "(" + pairs + "页)"
+  QString heading;  // "模版：" + name + "(" + pages (2 x pairs - 1) + "页)"
   std::vector<TemplateSetItem> items;
 };
 

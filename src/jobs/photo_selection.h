@@ -15,6 +15,12 @@
 
 namespace vtl::jobs {
 
+// "创建相册" with nothing chosen (a folder without photos, a cancelled
+// dialog): an empty album is made only when the user says so.
+inline constexpr char kNoPhotoChosenQuestion[] =
+    "您还没有选择照片。\n要创建一本没有照片的相册吗？照片以后可以再添加。";
+inline constexpr char kNoPhotoChosenTitle[] = "提示";
+
 struct SelectedPhoto {
   QString path;      // full native path of the source file
   QString caption;   // its file name

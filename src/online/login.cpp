@@ -84,6 +84,10 @@ void ClearLogin() {
 }
 
 bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password) {
+  return CheckLoginWithHost(host, user, password) == LoginCheck::Accepted;
+}
+
+LoginCheck CheckLoginWithHost(const QString& host, const QString& user, const QString& password) {
   const QByteArray body = LoginRequestBody(scrambleKey(), user, password);
   const QByteArray headerName = QByteArray(kUploadTicketHeader).toLower();
   HostAnswer answer =
@@ -104,7 +108,8 @@ bool HostAcceptsLogin(const QString& host, const QString& user, const QString& p
     state().pendingTicket = ticket;
   }
   wipe(ticket);
-  return accepted;
+  if (accepted) return LoginCheck::Accepted;
+  return answer.reached ? LoginCheck::Refused : LoginCheck::Unreachable;
 }
 
 void SetLogin(const QString& user, const QString& password) {

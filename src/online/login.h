@@ -28,12 +28,19 @@ bool IsUploadTicket(const QString& text);
 // Forgets the login, overwriting the password's and the ticket's characters first.
 void ClearLogin();
 
+// What the host said to a login: accepted, refused (any answer but "true"),
+// or no answer at all (the host could not be reached or the transfer failed),
+// which the user must not read as a wrong password.
+enum class LoginCheck { Accepted, Refused, Unreachable };
+
 // Asks the host whether the credentials are valid: "u=USER&p=PASSWORD"
 // (blanks around both removed), scrambled under the scramble key, posted to
-// `host` + "/validate.aspx"; true when the answer is "true" in any letter case
-// and nothing else. Changes no login, but keeps the ticket the host sent with
-// an accepted answer for the SetLogin of that user that follows. Blocks: call
-// it off the user-interface thread.
+// `host` + "/validate.aspx"; accepted when the answer is "true" in any letter
+// case and nothing else. Changes no login, but keeps the ticket the host sent
+// with an accepted answer for the SetLogin of that user that follows. Blocks:
+// call it off the user-interface thread.
+LoginCheck CheckLoginWithHost(const QString& host, const QString& user, const QString& password);
+// CheckLoginWithHost(...) == LoginCheck::Accepted.
 bool HostAcceptsLogin(const QString& host, const QString& user, const QString& password);
 
 // Holds a login that the host accepted, with the ticket of the last accepted

@@ -1,5 +1,6 @@
 #include "shell/album_workflow_name.h"
 
+#include "album/album_record.h"
 #include "editor/album_tidy.h"
 #include "jobs/job_runner.h"
 #include "platform/app_folders.h"
@@ -157,12 +158,22 @@ int PhotosForPages(const album::AlbumRecord& product, int pages) {
   return photos;
 }
 
+int AlbumPagesForChosen(int chosen) {
+  return album::NumberedPageCount(SpreadsForChosenPages(chosen));
+}
+
 PageRange NewAlbumPageRange(const album::AlbumRecord& product) {
-  const PageRange whole{kFewestNewAlbumPages, kMostNewAlbumPages};
+  const PageRange whole{kFewestNewAlbumPages, kMostNewAlbumPages, kFewestNewAlbumPages};
   const auto within = [&](int pages) { return std::clamp(pages, whole.fewest, whole.most); };
-  const PageRange range{product.MinPage > 0 ? within(product.MinPage) : whole.fewest,
-                        product.MaxPage > 0 ? within(product.MaxPage) : whole.most};
-  return range.fewest <= range.most ? range : whole;
+  const auto odd = [](int pages) { return pages % 2 == 1; };
+  PageRange range{product.MinPage > 0 ? within(product.MinPage) : whole.fewest,
+                  product.MaxPage > 0 ? within(product.MaxPage) : whole.most, 0};
+  if (!odd(range.fewest)) ++range.fewest;
+  if (!odd(range.most)) --range.most;
+  if (range.fewest > range.most) range = whole;
+  const int own = album::NumberedPageCount(product.PageCount);
+  range.preset = own > 0 ? std::clamp(own, range.fewest, range.most) : range.fewest;
+  return range;
 }
 
 QString PhotoPrompt(int pages, int photos) {

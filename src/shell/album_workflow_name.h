@@ -13,7 +13,7 @@ namespace vtl::shell {
 
 inline constexpr char kNoticeTitle[] = "提示";
 inline constexpr char kEmptyNameMessage[] = "请为您的相册命名";
-inline constexpr char kAlbumExistsQuestion[] = "该相册已经存在，您是否要覆盖已经该相册";
+inline constexpr char kAlbumExistsQuestion[] = "该相册已经存在，您是否要覆盖该相册";
 inline constexpr char kCannotOverwriteMessage[] = "该相册不能被覆盖，请您重新命名相册";
 inline constexpr char kCannotMakeFolderMessage[] =
     "不能创建相册保存路径，请确定您的相册名不包含非法字符";
@@ -39,7 +39,7 @@ QString AlbumFolderPath(const QString& folder, const QString& name);
 //     相册名不包含非法字符";
 //  3. a name that makes one of the album's files too long for the file
 //     system (its name, or its whole path): "相册名太长，请使用较短的名称";
-//  4. the album folder exists: the question "该相册已经存在，您是否要覆盖已经该相册"
+//  4. the album folder exists: the question "该相册已经存在，您是否要覆盖该相册"
 //     (No by default); No stays. Yes is taken only for an album folder (it
 //     holds an ".alb" file, or nothing); for anything else:
 //     "该相册不能被覆盖，请您重新命名相册". The old album is not touched here:
@@ -57,13 +57,23 @@ std::unique_ptr<NewAlbumFolder> ConfirmAlbumName(const QString& name, const QStr
 // (left, right). Missing templates count 0.
 int PhotosForPages(const album::AlbumRecord& product, int pages);
 
-// The page box's range for a product: the product's own fewest and most
-// pages (MinPage, MaxPage) where it names them, never outside what a new
-// album can have (kFewestNewAlbumPages to kMostNewAlbumPages). A product
-// whose limits are missing or make no range gets the whole range.
+// The pages an album made from `chosen` pages in the page box has: a book
+// of n spreads has 2n - 1 pages (album::NumberedPageCount), the count the
+// product list, the editor and the preview show. Odd counts stay as chosen;
+// an even one becomes the album's odd count (SpreadsForChosenPages).
+int AlbumPagesForChosen(int chosen);
+
+// The page box for a product: the product's own fewest and most pages
+// (MinPage, MaxPage, in pages) where it names them, never outside what a new
+// album can have (kFewestNewAlbumPages to kMostNewAlbumPages), both pages an
+// album can have (odd: the fewest rounds up, the most down); a product whose
+// limits are missing or make no range gets the whole range. `preset` is the
+// product's own page count (its PageCount spreads as pages) within the range,
+// the fewest when the product has no spreads.
 struct PageRange {
   int fewest = 0;
   int most = 0;
+  int preset = 0;
 };
 PageRange NewAlbumPageRange(const album::AlbumRecord& product);
 

@@ -17,6 +17,12 @@ bool IsDownloadScheme(const QUrl& url) {
   return url.scheme().compare(QLatin1String("vtl"), Qt::CaseInsensitive) == 0;
 }
 
+QString HostUnreachableText(const QUrl& url) {
+  const QString address = url.toDisplayString(QUrl::RemovePath | QUrl::RemoveQuery);
+  return QStringLiteral("服务器地址：") + address +
+         QStringLiteral("\n\n请检查网络连接；服务器地址可在主窗口的“设置”中更改。");
+}
+
 QString PageFailedText(const QUrl& url, const QString& reason) {
   QString text = QStringLiteral("无法打开网页：\n") + url.toDisplayString();
   if (!reason.trimmed().isEmpty()) text += QStringLiteral("\n（") + reason.trimmed() + QStringLiteral("）");

@@ -23,6 +23,12 @@ inline constexpr char kBrowserStopCaption[] = "停止";
 inline constexpr char kBrowserHomeCaption[] = "主页";
 inline constexpr char kBrowserCloseCaption[] = "关闭";
 
+// What a window shows in place of the service's pages when the host gave no
+// answer at all: the title, then the address and what the user can do.
+inline constexpr char kHostUnreachableTitle[] = "无法连接服务器";
+inline constexpr char kRetryCaption[] = "重试";
+QString HostUnreachableText(const QUrl& url);
+
 // The service host's root page ("/").
 QUrl ServiceHomeUrl(const ProgramSettings& settings);
 

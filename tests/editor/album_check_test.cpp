@@ -76,6 +76,19 @@ TEST_F(AlbumCheckTest, AnAlbumWithEverySpreadOkPasses) {
             QStringLiteral("您的相册有以下问题需要解决\n单击项目可以跳转到相关页面，直接进行修改"));
 }
 
+TEST(AlbumCheckText, IsShownWithoutEmptyItems) {
+  const std::pair<const char*, const char*> cases[] = {
+      {",空白页面", "空白页面"},
+      {"空白图框,空白页面", "空白图框,空白页面"},
+      {",空白页面,图片不存在", "空白页面,图片不存在"},
+      {"图片不存在", "图片不存在"},
+      {"OK", "OK"},
+      {"", ""},
+  };
+  for (const auto& [stored, shown] : cases)
+    EXPECT_EQ(CheckTextForDisplay(QString::fromUtf8(stored)), QString::fromUtf8(shown)) << stored;
+}
+
 TEST_F(AlbumCheckTest, TheOpenSpreadIsCheckedAsTheCanvasShowsIt) {
   album.writePhoto(QStringLiteral("a.jpg"), QSize(8, 8));
   album.writePhoto(QStringLiteral("b.jpg"), QSize(8, 8));

@@ -69,7 +69,7 @@ void ExpectItems(const TemplateSet& set, const std::vector<Expected>& expected) 
 TEST_F(TemplateSetTest, CaptionsOfAThreePairSet) {
   const std::optional<TemplateSet> set = ReadTemplateSet(Document(QStringLiteral("fly1"), QStringLiteral("p3")));
   ASSERT_TRUE(set);
-  EXPECT_EQ(set->heading, QStringLiteral("模版：春天(3页)"));
+  EXPECT_EQ(set->heading, QStringLiteral("模版：春天(5页)"));
   ExpectItems(*set, {{"封底( 5页 )", "preview of back"},
                      {"封面( 1页 )", "preview of front"},
                      {"扉页", "", true},

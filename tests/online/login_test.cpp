@@ -80,6 +80,31 @@ TEST_F(LoginTest, FailureAfterSuccessForgetsTheLogin) {
   EXPECT_TRUE(LoginPassword().isEmpty());
 }
 
+TEST_F(LoginTest, ANetworkFailureIsToldApartFromARefusal) {
+  const auto check = [](const QString& root) {
+    return CheckLoginWithHost(root, QStringLiteral("ann"), QStringLiteral("pw"));
+  };
+  {
+    RawCaptureServer yes(answer("true"));
+    EXPECT_EQ(check(QString::fromLatin1(yes.root())), LoginCheck::Accepted);
+  }
+  {
+    // An answer, even an empty one or an error page, is the host's refusal.
+    RawCaptureServer no(answer("false"));
+    EXPECT_EQ(check(QString::fromLatin1(no.root())), LoginCheck::Refused);
+    RawCaptureServer error("HTTP/1.0 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n");
+    EXPECT_EQ(check(QString::fromLatin1(error.root())), LoginCheck::Refused);
+  }
+  quint16 freed = 0;
+  {
+    RawCaptureServer gone(answer("true"));
+    freed = gone.port();
+  }
+  EXPECT_EQ(check(QStringLiteral("http://127.0.0.1:") + QString::number(freed)),
+            LoginCheck::Unreachable);
+  EXPECT_TRUE(LoginUser().isEmpty());
+}
+
 TEST(LoginSettings, UserNameIsRememberedAndThePasswordNeverStored) {
   test::TestFolder folder;
   const QString file = folder.path(QStringLiteral("Folimora.ini"));

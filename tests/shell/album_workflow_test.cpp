@@ -1,5 +1,7 @@
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
+#include "album/album_list_entry.h"
+#include "album/album_record.h"
 #include "editor/album_open.h"
 #include "editor/album_save.h"
 #include "editor/page_file.h"
@@ -70,7 +72,7 @@ TEST_F(AlbumWorkflowTest, AnExistingAlbumIsOverwrittenOnlyAfterYes) {
   EXPECT_FALSE(ConfirmAlbumName(QStringLiteral("家庭"), albums()));
   ASSERT_EQ(prompter.shown().size(), 1u);
   EXPECT_EQ(prompter.shown()[0].kind, platform::ScriptedPrompter::Shown::Question);
-  EXPECT_EQ(prompter.shown()[0].text, QString::fromUtf8(kAlbumExistsQuestion));
+  EXPECT_EQ(prompter.shown()[0].text, QStringLiteral("该相册已经存在，您是否要覆盖该相册"));
   EXPECT_TRUE(QFileInfo::exists(folder + "/家庭.alb"));
 
   // Nobody answers: No is the default.
@@ -146,6 +148,61 @@ TEST_F(AlbumWorkflowTest, ThePhotoPromptAddsTheFramesOfAsManyTemplatesAsPages) {
   EXPECT_EQ(PhotosForPages(product, 6), 8);
   EXPECT_EQ(PhotosForPages(product, 11), 8);
   EXPECT_EQ(PhotoPrompt(11, 8), QStringLiteral("您选择的相册模板共 11 页，大概需照片 8 张"));
+}
+
+// One product, one page count: what the product list says, what the name
+// dialog offers first, what the album made from that offer has (in the
+// editor's "共 n 页" and the preview's count, both 2n - 1 for n spreads).
+TEST_F(AlbumWorkflowTest, EveryCountOfOneProductsAlbumAgrees) {
+  struct Case {
+    const char* what;
+    int spreads;       // the product's PageCount
+    int minPages, maxPages;  // as the name dialog is given them (pages; 0: none)
+    int fewest, most, preset;
+  };
+  const std::vector<Case> cases = {
+      {"the product's own count in its range", 11, 11, 50, 11, 49, 21},
+      {"no limits: the whole range", 11, 0, 0, 11, 101, 21},
+      {"even limits round inward to counts a book can have", 8, 12, 40, 13, 39, 15},
+      {"a product larger than its limits offers the most", 40, 11, 51, 11, 51, 51},
+      {"a product smaller than its limits offers the fewest", 3, 15, 51, 15, 51, 15},
+      {"limits that make no range", 6, 60, 20, 11, 101, 11},
+      {"a product without spreads", 0, 0, 0, 11, 101, 11},
+  };
+  for (const Case& c : cases) {
+    album::AlbumRecord product;
+    product.Size = 1;
+    product.PageCount = c.spreads;
+    product.Pages.resize(c.spreads);
+    product.MinPage = c.minPages;
+    product.MaxPage = c.maxPages;
+    const PageRange range = NewAlbumPageRange(product);
+    EXPECT_EQ(range.fewest, c.fewest) << c.what;
+    EXPECT_EQ(range.most, c.most) << c.what;
+    EXPECT_EQ(range.preset, c.preset) << c.what;
+
+    // Within its limits, the offer is what the product list says of it.
+    album::AlbumListEntry entry;
+    entry.name = QStringLiteral("P");
+    entry.pageCount = c.spreads;
+    if (c.spreads > 0 && c.preset == album::NumberedPageCount(c.spreads)) {
+      EXPECT_EQ(album::ProductListCaption(entry), QStringLiteral("P(%1页)").arg(c.preset))
+          << c.what;
+    }
+    // Every count the box offers is the count of the album made from it.
+    for (int pages = range.fewest; pages <= range.most; pages += 2) {
+      editor::AlbumSession s;
+      ASSERT_TRUE(SetUpNewAlbum(s, product, QStringLiteral("a"), albums(), pages)) << c.what;
+      EXPECT_EQ(album::NumberedPageCount(s.record.PageCount), pages) << c.what << " " << pages;
+      EXPECT_EQ(AlbumPagesForChosen(pages), pages) << c.what;
+    }
+  }
+  // A typed even count becomes the count the album will have.
+  for (const auto& [typed, made] :
+       {std::pair{12, 11}, std::pair{14, 15}, std::pair{20, 19}, std::pair{21, 21}}) {
+    EXPECT_EQ(AlbumPagesForChosen(typed), made) << typed;
+    EXPECT_EQ(album::NumberedPageCount(SpreadsForChosenPages(typed)), made) << typed;
+  }
 }
 
 TEST_F(AlbumWorkflowTest, TheCreateStepSizesTheAlbumBySizeClass) {

@@ -89,7 +89,7 @@ expect_out "added 1; 已用照片：22 张，总计：23 张" "photos add: one n
 # The same name again: No keeps the album, --yes replaces it.
 run new --product 9001 --name 春天 "$WORK/photos"
 expect_code 1 "new over an album, answered No"
-expect_err "该相册已经存在，您是否要覆盖已经该相册" "new over an album"
+expect_err "该相册已经存在，您是否要覆盖该相册" "new over an album"
 [ -f "$ALBUM" ] || fail "new answered No: the album is gone"
 mkdir -p "$ALBUMS/notes" && echo keep >"$ALBUMS/notes/keep.txt"
 run --yes new --product 9001 --name notes "$WORK/photos"

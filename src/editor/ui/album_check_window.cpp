@@ -20,9 +20,9 @@ AlbumCheckWindow::AlbumCheckWindow(EditorFacade& facade, QWidget* parent)
   setWindowTitle(QStringLiteral("检查相册"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
-  auto* header = new QLabel(AlbumCheckHeader(), this);
-  header->setObjectName(QStringLiteral("Label1"));
-  header->setWordWrap(true);
+  m_header = new QLabel(AlbumCheckHeader(), this);
+  m_header->setObjectName(QStringLiteral("Label1"));
+  m_header->setWordWrap(true);
   m_list = new QTreeWidget(this);
   m_list->setObjectName(QStringLiteral("ListView1"));
   m_list->setColumnCount(2);
@@ -51,7 +51,7 @@ AlbumCheckWindow::AlbumCheckWindow(EditorFacade& facade, QWidget* parent)
   buttons->addWidget(m_close);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 14, 16, 12);
-  layout->addWidget(header);
+  layout->addWidget(m_header);
   layout->addWidget(m_list, 1);
   layout->addWidget(m_status);
   layout->addLayout(buttons);
@@ -83,6 +83,7 @@ bool AlbumCheckWindow::check() {
     return false;
   }
   m_list->clear();
+  m_list->setVisible(true);
   m_hasResult = false;
   m_progress = std::make_shared<jobs::SharedJobProgress>();
   m_bar->setValue(0);
@@ -126,13 +127,16 @@ void AlbumCheckWindow::showCheck(const AlbumCheck& check) {
     return;
   }
   for (const AlbumCheckRow& row : check.rows) {
-    auto* item = new QTreeWidgetItem(m_list, {row.caption, row.text});
+    auto* item = new QTreeWidgetItem(m_list, {row.caption, CheckTextForDisplay(row.text)});
     item->setData(0, SpreadRole, row.spread);
   }
   m_hasResult = true;
   m_passed = check.passed;
-  m_status->setText(check.passed ? QStringLiteral("您的相册没有发现问题。")
-                                 : QStringLiteral("共有 %1 个页面需要修改。").arg(check.rows.size()));
+  const bool ready = check.passed && check.rows.empty();
+  m_header->setText(ready ? QString::fromUtf8(kAlbumReadyText) : AlbumCheckHeader());
+  m_list->setVisible(!ready);
+  m_status->setText(ready ? QString()
+                          : QStringLiteral("共有 %1 个页面需要修改。").arg(check.rows.size()));
   if (m_list->topLevelItemCount() > 0) m_list->setCurrentItem(m_list->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
 }
 

@@ -36,6 +36,8 @@ class AlbumCheckWindow : public QDialog {
 
   QTreeWidget* list() const { return m_list; }
   QLabel* status() const { return m_status; }
+  // The lines above the list: the problems' heading, or that the album is ready.
+  QLabel* header() const { return m_header; }
   QProgressBar* progressBar() const { return m_bar; }
   QPushButton* checkButton() const { return m_check; }
   bool isChecking() const { return m_checking; }
@@ -59,6 +61,7 @@ class AlbumCheckWindow : public QDialog {
   void setChecking(bool checking);
 
   EditorFacade& m_facade;
+  QLabel* m_header = nullptr;
   QLabel* m_status = nullptr;
   QTreeWidget* m_list = nullptr;
   QProgressBar* m_bar = nullptr;

@@ -317,6 +317,11 @@ void PhotoSelectWindow::setPrompt(const QString& text) {
 }
 
 void PhotoSelectWindow::createAlbum() {
+  if (m_selection.isEmpty() &&
+      !platform::prompter().question(QString::fromUtf8(kNoPhotoChosenQuestion),
+                                     QString::fromUtf8(kNoPhotoChosenTitle), false)) {
+    return;
+  }
   if (m_prepare && !m_prepare()) return;
   if (runJob(kCreateAlbum)) accept();
 }

@@ -90,19 +90,20 @@ void LoginWindow::logIn() {
   RememberUserName(user, m_settingsFile);
   setBusy(true);
   m_closed = false;
-  auto* watcher = new QFutureWatcher<bool>(this);
-  connect(watcher, &QFutureWatcher<bool>::finished, this, [this, watcher, user, password] {
+  auto* watcher = new QFutureWatcher<LoginCheck>(this);
+  connect(watcher, &QFutureWatcher<LoginCheck>::finished, this, [this, watcher, user, password] {
     watcher->deleteLater();
     finishLogin(watcher->result(), user, password);
   });
   const QString host = m_host;
-  watcher->setFuture(QtConcurrent::run([host, user, password] { return HostAcceptsLogin(host, user, password); }));
+  watcher->setFuture(QtConcurrent::run(
+      [host, user, password] { return CheckLoginWithHost(host, user, password); }));
 }
 
-void LoginWindow::finishLogin(bool accepted, const QString& user, const QString& password) {
+void LoginWindow::finishLogin(LoginCheck check, const QString& user, const QString& password) {
   setBusy(false);
   if (m_closed) return;  // cancelled while the request ran: nobody logs in
-  if (accepted) {
+  if (check == LoginCheck::Accepted) {
     SetLogin(user, password);
     emit validated(true);
     accept();
@@ -110,7 +111,8 @@ void LoginWindow::finishLogin(bool accepted, const QString& user, const QString&
   }
   ClearLogin();
   emit validated(false);
-  platform::prompter().info(QString::fromUtf8(kLoginFailedText), QString::fromUtf8(kLoginFailedTitle));
+  const char* text = check == LoginCheck::Unreachable ? kLoginUnreachableText : kLoginFailedText;
+  platform::prompter().info(QString::fromUtf8(text), QString::fromUtf8(kLoginFailedTitle));
   m_user->setFocus();
 }
 

@@ -3,6 +3,8 @@
 // stored), log in, cancel, register. The request runs on a worker with the
 // wait cursor; the window stays responsive and Esc still cancels. Accepted
 // when the host took the login (online::LoginUser() then holds it).
+#include "online/login.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -11,7 +13,10 @@ class QPushButton;
 namespace vtl::online::ui {
 
 inline constexpr char kLoginWindowTitle[] = "登录";
+// A refused login keeps the service's own words; a host that gave no answer
+// is said to be one, so nobody retypes a right password.
 inline constexpr char kLoginFailedText[] = "用户名或密码错误或网络连接失败,请重试";
+inline constexpr char kLoginUnreachableText[] = "无法连接服务器，请检查网络连接后重试";
 inline constexpr char kLoginFailedTitle[] = "错误";
 inline constexpr char kRegisterPath[] = "/registe.aspx";
 
@@ -39,7 +44,7 @@ class LoginWindow : public QDialog {
 
  private:
   void logIn();
-  void finishLogin(bool accepted, const QString& user, const QString& password);
+  void finishLogin(LoginCheck check, const QString& user, const QString& password);
   void setBusy(bool busy);
 
   QString m_host;

@@ -1,5 +1,6 @@
 #include "shell/ui/album_name_dialog.h"
 
+#include "shell/album_workflow_create.h"
 #include "shell/album_workflow_name.h"
 #include "shell/price_pages.h"
 
@@ -13,6 +14,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vtl::shell::ui {
 namespace {
 
@@ -20,7 +23,50 @@ QString systemFolderBrowser(QWidget* parent, const QString& start) {
   return QFileDialog::getExistingDirectory(parent, QStringLiteral("选择相册保存位置"), start);
 }
 
+// Widest the line asks to be, in average characters; a longer path is cut.
+constexpr int kPathLineChars = 70;
+
 }  // namespace
+
+// One line that never pushes the dialog wider than the screen nor over its
+// other rows: a path longer than the line is cut in the middle (the folder's
+// start and the name's end stay), the whole path in the tooltip.
+class ElidedPathLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  const QString& path() const { return m_path; }
+  void setPath(const QString& path) {
+    m_path = path;
+    setToolTip(path);
+    setAccessibleName(path);
+    elide();
+  }
+  QSize sizeHint() const override {
+    const QFontMetrics metrics = fontMetrics();
+    const int wanted =
+        std::min(metrics.horizontalAdvance(m_path), metrics.averageCharWidth() * kPathLineChars);
+    const QMargins margins = contentsMargins();
+    return {wanted + margins.left() + margins.right(),
+            metrics.height() + margins.top() + margins.bottom()};
+  }
+  QSize minimumSizeHint() const override {
+    return {fontMetrics().averageCharWidth() * 10, sizeHint().height()};
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    elide();
+  }
+
+ private:
+  void elide() {
+    setText(fontMetrics().elidedText(m_path, Qt::ElideMiddle, contentsRect().width()));
+  }
+
+  QString m_path;
+};
 
 AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* parent)
     : QDialog(parent), m_product(product), m_browse(systemFolderBrowser) {
@@ -41,18 +87,20 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   m_pages = new QSpinBox;
   m_pages->setObjectName(QStringLiteral("txtPages"));
   m_pages->setRange(range.fewest, range.most);
-  m_pages->setValue(range.fewest);
+  // Only the pages a book can have: two pages a spread, the covers one each.
+  m_pages->setSingleStep(2);
+  m_pages->setValue(range.preset);
   m_pages->setSuffix(QStringLiteral(" 页"));
   m_pages->setMinimumWidth(110);
+  m_spreads = new QLabel;
+  m_spreads->setObjectName(QStringLiteral("lblSpreads"));
   // The price link, as a button the keyboard reaches.
   m_price = new QPushButton(QString::fromUtf8(kPriceLinkCaption));
   m_price->setObjectName(QStringLiteral("lblPrice"));
   m_price->setAutoDefault(false);
   m_price->hide();
-  m_path = new QLabel;
+  m_path = new ElidedPathLabel;
   m_path->setObjectName(QStringLiteral("lblPath"));
-  m_path->setWordWrap(true);
-  m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_ok = new QPushButton(QStringLiteral("确定"));
   m_ok->setObjectName(QStringLiteral("cmdOK"));
   m_ok->setDefault(true);
@@ -69,6 +117,7 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   form->addRow(QStringLiteral("保存位置："), folderRow);
   auto* pagesRow = new QHBoxLayout;
   pagesRow->addWidget(m_pages);
+  pagesRow->addWidget(m_spreads);
   pagesRow->addWidget(m_price);
   pagesRow->addStretch(1);
   form->addRow(QStringLiteral("页数："), pagesRow);
@@ -96,12 +145,16 @@ AlbumNameDialog::AlbumNameDialog(const album::AlbumRecord& product, QWidget* par
   connect(m_name, &QLineEdit::textChanged, this, &AlbumNameDialog::updatePathLine);
   connect(m_folder, &QLineEdit::textChanged, this, &AlbumNameDialog::updatePathLine);
   connect(m_browseButton, &QPushButton::clicked, this, &AlbumNameDialog::browse);
+  connect(m_pages, &QSpinBox::valueChanged, this, &AlbumNameDialog::updateSpreads);
+  // A typed count the book cannot have becomes the one it will have.
+  connect(m_pages, &QSpinBox::editingFinished, this, [this] { m_pages->setValue(pages()); });
   connect(m_ok, &QPushButton::clicked, this, &AlbumNameDialog::accept);
   connect(m_cancel, &QPushButton::clicked, this, &AlbumNameDialog::reject);
   connect(m_price, &QPushButton::clicked, this, [this] {
     if (m_openPrice) m_openPrice(this, m_product, pages());
   });
   updatePathLine();
+  updateSpreads();
 }
 
 AlbumNameDialog::~AlbumNameDialog() = default;
@@ -115,12 +168,20 @@ QString AlbumNameDialog::name() const { return m_name->text(); }
 
 QString AlbumNameDialog::folder() const { return QDir::fromNativeSeparators(m_folder->text()); }
 
-int AlbumNameDialog::pages() const { return m_pages->value(); }
+int AlbumNameDialog::pages() const {
+  return std::clamp(AlbumPagesForChosen(m_pages->value()), m_pages->minimum(), m_pages->maximum());
+}
 
-QString AlbumNameDialog::pathLine() const { return m_path->text(); }
+void AlbumNameDialog::updateSpreads() {
+  m_spreads->setText(QStringLiteral("（%1 个跨页）").arg(SpreadsForChosenPages(pages())));
+}
+
+QString AlbumNameDialog::pathLine() const { return m_path->path(); }
+
+QLabel* AlbumNameDialog::pathLabel() const { return m_path; }
 
 void AlbumNameDialog::updatePathLine() {
-  m_path->setText(QDir::toNativeSeparators(AlbumFolderPath(folder(), name())));
+  m_path->setPath(QDir::toNativeSeparators(AlbumFolderPath(folder(), name())));
 }
 
 void AlbumNameDialog::browse() {

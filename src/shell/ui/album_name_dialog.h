@@ -21,6 +21,8 @@ class QSpinBox;
 
 namespace vtl::shell::ui {
 
+class ElidedPathLabel;
+
 class AlbumNameDialog : public QDialog {
   Q_OBJECT
 
@@ -39,9 +41,12 @@ class AlbumNameDialog : public QDialog {
 
   QString name() const;
   QString folder() const;
+  // The pages chosen, as the album will have them (AlbumPagesForChosen).
   int pages() const;
-  // The text under the boxes: where the album will be.
+  // The text under the boxes: where the album will be (the label cuts a
+  // long one in the middle; this is the whole path).
   QString pathLine() const;
+  QLabel* pathLabel() const;
   // After OK: the build folder of the new album (null before), and the
   // prompt for the photo selection.
   std::unique_ptr<NewAlbumFolder> takeAlbumFolder() { return std::move(m_albumFolder); }
@@ -61,6 +66,7 @@ class AlbumNameDialog : public QDialog {
  private:
   void browse();
   void updatePathLine();
+  void updateSpreads();
 
   album::AlbumRecord m_product;
   FolderBrowser m_browse;
@@ -70,7 +76,8 @@ class AlbumNameDialog : public QDialog {
   QLineEdit* m_name = nullptr;
   QLineEdit* m_folder = nullptr;
   QSpinBox* m_pages = nullptr;
-  QLabel* m_path = nullptr;
+  ElidedPathLabel* m_path = nullptr;
+  QLabel* m_spreads = nullptr;
   QPushButton* m_browseButton = nullptr;
   QPushButton* m_ok = nullptr;
   QPushButton* m_cancel = nullptr;

@@ -21,10 +21,12 @@
 #include "shell/album_workflow_save.h"
 #include "shell/price_pages.h"
 #include "shell/program_settings.h"
+#include "shell/service_address.h"
 #include "shell/service_pages.h"
 #include "shell/ui/blocked_close_watch.h"
 #include "shell/ui/load_album_dialog.h"
 #include "shell/ui/new_album_road.h"
+#include "shell/ui/service_settings_dialog.h"
 #include "shell/ui/start_page.h"
 #include "shell/ui/upload_road.h"
 #include "shell/ui/web_windows.h"
@@ -125,6 +127,12 @@ void MainWindow::buildToolbar() {
   });
   connect(m_toolbarActions[HelpPage], &QAction::triggered, this, &MainWindow::showHelpPage);
   m_toolbarActions[Order]->setVisible(false);
+  QAction* settings = bar->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                                     QString::fromUtf8(kSettingsDialogTitle));
+  settings->setObjectName(QStringLiteral("actionSettings"));
+  settings->setToolTip(QStringLiteral("设置服务器地址"));
+  connect(settings, &QAction::triggered, this,
+          [this] { ServiceSettingsDialog(m_settings, this).exec(); });
   bar->addSeparator();
   m_undo = editor::ui::NewUndoAction(m_facade, this);
   m_redo = editor::ui::NewRedoAction(m_facade, this);

@@ -38,8 +38,12 @@ TEST_F(AlbumCheckWindowTest, RowsListTheSpreadsToMendAndAClickOpensOne) {
   ASSERT_TRUE(waitChecked(window));
   EXPECT_FALSE(window.passed());
   ASSERT_EQ(window.list()->topLevelItemCount(), 4);
-  const QString blank = s.record.Pages[0].CheckResult;
-  EXPECT_EQ(row(window, 0), QStringList({"封底 | 封面", blank, "0"}));
+  // The stored text keeps its form; the row shows it without a stray comma.
+  const QString stored = s.record.Pages[0].CheckResult;
+  EXPECT_TRUE(stored.startsWith(QLatin1Char(','))) << stored.toStdString();
+  EXPECT_EQ(row(window, 0), QStringList({"封底 | 封面", CheckTextForDisplay(stored), "0"}));
+  for (int r = 0; r < 4; ++r) EXPECT_FALSE(row(window, r).at(1).startsWith(QLatin1Char(','))) << r;
+  EXPECT_EQ(window.header()->text(), AlbumCheckHeader());
   EXPECT_TRUE(row(window, 1).at(1).endsWith(QStringLiteral("图片不存在")));
   EXPECT_EQ(row(window, 2), QStringList({"3 | 4", "空白图框,空白页面", "2"}));
   EXPECT_EQ(row(window, 3), QStringList({"5 | 6", "空白图框,空白页面", "3"}));
@@ -59,7 +63,7 @@ TEST_F(AlbumCheckWindowTest, RowsListTheSpreadsToMendAndAClickOpensOne) {
   EXPECT_EQ(s.currentSpread, 3);
 }
 
-TEST_F(AlbumCheckWindowTest, AnAlbumWithoutProblemsShowsAnEmptyList) {
+TEST_F(AlbumCheckWindowTest, AnAlbumWithoutProblemsSaysItIsReady) {
   AlbumSession& s = album.session;
   // The open cover gets a photo in every frame of both pages; the record
   // says the other spreads are fine.
@@ -83,7 +87,11 @@ TEST_F(AlbumCheckWindowTest, AnAlbumWithoutProblemsShowsAnEmptyList) {
   ASSERT_TRUE(waitChecked(window));
   EXPECT_TRUE(window.passed());
   EXPECT_EQ(window.list()->topLevelItemCount(), 0);
-  EXPECT_EQ(window.status()->text(), QStringLiteral("您的相册没有发现问题。"));
+  // No heading of problems over an empty list.
+  EXPECT_EQ(window.header()->text(),
+            QStringLiteral("您的相册已经准备好了：检查没有发现需要解决的问题。"));
+  EXPECT_FALSE(window.list()->isVisible());
+  EXPECT_TRUE(window.status()->text().isEmpty());
   ASSERT_EQ(checked.count(), 1);
   EXPECT_TRUE(checked.at(0).at(0).toBool());
 }

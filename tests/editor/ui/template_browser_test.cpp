@@ -124,7 +124,7 @@ TEST_F(TemplateBrowserTest, AProductShowsItsTemplateSetPageByPage) {
   ASSERT_TRUE(shown.wait(10000));
   EXPECT_EQ(shown.at(0).at(0).toString(), file);
   EXPECT_EQ(browser.mode(), TemplateBrowser::Mode::ProductSet);
-  EXPECT_EQ(browser.heading()->text(), QStringLiteral("模版：方款(3页)"));
+  EXPECT_EQ(browser.heading()->text(), QStringLiteral("模版：方款(5页)"));
   QStringList captions;
   for (int row = 0; row < browser.list()->count(); ++row) captions << browser.list()->item(row)->text();
   EXPECT_EQ(captions, QStringList({"封底( 5页 )", "封面( 1页 )", "扉页", "1 页", "2 页", "3 页", "4 页"}));

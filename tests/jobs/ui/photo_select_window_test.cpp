@@ -329,5 +329,35 @@ TEST_F(PhotoSelectWindowTest, CreateRunsTheJobThatCopiesThePhotosIntoTheNewAlbum
   pool.waitForDone();
 }
 
+TEST_F(PhotoSelectWindowTest, CreateWithNoPhotoSaysSoAndMakesAnEmptyAlbumOnlyAfterYes) {
+  ASSERT_TRUE(
+      test::DescribeNewTestAlbum(session, folder.path("app"), folder.path("albums/空相册"), 2));
+  QDir().mkpath(folder.path("no photos"));
+  folder.write("no photos/notes.txt", "no photo here");
+  Window window(selection, runner, Window::Purpose::CreateAlbum);
+  window.show();
+  // The folder holds no photo: the dialog gives nothing back.
+  prompter.answerFileLists({QStringList()});
+  click(window.addButton());
+  ASSERT_TRUE(selection.isEmpty());
+  prompter.clear();
+
+  prompter.answerQuestions({false});
+  click(window.createButton());
+  ASSERT_EQ(prompter.shown().size(), 1u);
+  EXPECT_EQ(prompter.shown().back().kind, platform::ScriptedPrompter::Shown::Question);
+  EXPECT_EQ(prompter.shown().back().text, QString::fromUtf8(kNoPhotoChosenQuestion));
+  EXPECT_EQ(prompter.shown().back().title, QStringLiteral("提示"));
+  EXPECT_EQ(window.lastJobOutcome(), JobOutcome::NotRun);
+  EXPECT_TRUE(window.isVisible()) << "No: the photos can still be chosen";
+  EXPECT_FALSE(QFileInfo::exists(session.albumFilePath()));
+
+  prompter.answerQuestions({true});
+  click(window.createButton());
+  EXPECT_EQ(window.lastJobOutcome(), JobOutcome::Done);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_TRUE(album::IsAlbumFile(session.albumFilePath()));
+}
+
 }  // namespace
 }  // namespace vtl::jobs::ui

@@ -104,15 +104,27 @@ TEST_F(LoginWindowTest, FailureTellsTheUserAndKeepsTheWindowOpenUntilEsc) {
   EXPECT_TRUE(LoginPassword().isEmpty());
 }
 
-TEST_F(LoginWindowTest, UnreachableHostIsTheSameFailure) {
+TEST_F(LoginWindowTest, AHostThatDoesNotAnswerIsANetworkFailureNotAWrongPassword) {
   LoginWindow window(nullptr, test::TestHttpServer::UnreachableRoot(), settings);
   QSignalSpy validated(&window, &LoginWindow::validated);
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   typeAndEnter(window, QStringLiteral("ann"), QStringLiteral("pw"));
   ASSERT_TRUE(validated.wait(20000));
-  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("用户名或密码错误或网络连接失败,请重试")});
+  EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("无法连接服务器，请检查网络连接后重试")});
+  EXPECT_EQ(prompter.shown().front().title, QStringLiteral("错误"));
+  EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(LoginUser().isEmpty());
+
+  // The same window, once the host answers and refuses: the refusal's own words.
+  server.setPage("/validate.aspx", "false");
+  LoginWindow again(nullptr, server.root(), settings);
+  QSignalSpy second(&again, &LoginWindow::validated);
+  again.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&again));
+  typeAndEnter(again, QStringLiteral("ann"), QStringLiteral("pw"));
+  ASSERT_TRUE(second.wait(20000));
+  EXPECT_EQ(prompter.texts().back(), QStringLiteral("用户名或密码错误或网络连接失败,请重试"));
 }
 
 TEST_F(LoginWindowTest, WindowStaysResponsiveAndCancelWinsOverALateAnswer) {

@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -47,7 +49,12 @@ TEST_F(AlbumNameDialogTest, OkShowsTheRulesMessagesInOrderAndStaysUntilANameIsTa
   const auto clickOk = [&] { QTest::mouseClick(dialog.okButton(), Qt::LeftButton); };
 
   clickOk();  // nothing typed
+  typeName(dialog, "   ");
+  clickOk();
   typeName(dialog, "a/b");
+  clickOk();
+  EXPECT_EQ(dialog.name(), QStringLiteral("a/b")) << "a refused name stays to be mended";
+  typeName(dialog, QString(252, QLatin1Char('n')));
   clickOk();
   typeName(dialog, "旅行");
   prompter.answerQuestions({false});
@@ -60,7 +67,9 @@ TEST_F(AlbumNameDialogTest, OkShowsTheRulesMessagesInOrderAndStaysUntilANameIsTa
 
   const QStringList expected = {
       QString::fromUtf8(kEmptyNameMessage),
+      QString::fromUtf8(kEmptyNameMessage),
       QString::fromUtf8(kCannotMakeFolderMessage),
+      QString::fromUtf8(kNameTooLongMessage),
       QString::fromUtf8(kAlbumExistsQuestion),
       QString::fromUtf8(kAlbumExistsQuestion),
       QString::fromUtf8(kCannotOverwriteMessage),
@@ -107,12 +116,54 @@ TEST_F(AlbumNameDialogTest, ThePathLineFollowsTheBoxesAndTheBrowserCleansItsFold
   EXPECT_EQ(dialog.folder(), app.path("elsewhere"));
 }
 
+// Rows never overlap and the page box keeps its size, however long the name:
+// the path line is cut in the middle and keeps the whole path in its tooltip.
+TEST_F(AlbumNameDialogTest, ALongNameLeavesEveryRowInItsPlace) {
+  const QString latin = QString(252, QLatin1Char('n'));
+  const QString chinese = QString(84, QChar(0x957F));  // 252 bytes as a file name
+  for (const QString& name : {latin, chinese}) {
+    AlbumNameDialog dialog(product);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    typeName(dialog, name);
+    QApplication::processEvents();
+    const QString path = QDir::toNativeSeparators(albums() + QLatin1Char('/') + name);
+    EXPECT_EQ(dialog.pathLine(), path);
+    EXPECT_EQ(dialog.pathLabel()->toolTip(), path);
+    EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
+
+    const std::vector<QWidget*> parts = {dialog.nameBox(),   dialog.folderBox(),
+                                         dialog.browseButton(), dialog.pageBox(),
+                                         dialog.pathLabel(),  dialog.okButton(),
+                                         dialog.cancelButton()};
+    std::vector<QRect> places;
+    for (QWidget* part : parts) {
+      ASSERT_TRUE(part->isVisible()) << part->objectName().toStdString();
+      const QRect place(part->mapTo(&dialog, QPoint(0, 0)), part->size());
+      EXPECT_TRUE(dialog.rect().contains(place)) << part->objectName().toStdString();
+      for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_FALSE(places[i].intersects(place))
+            << parts[i]->objectName().toStdString() << " over " << part->objectName().toStdString();
+      }
+      places.push_back(place);
+    }
+    EXPECT_GE(dialog.pageBox()->width(), dialog.pageBox()->minimumSizeHint().width());
+    EXPECT_GE(dialog.pageBox()->height(), dialog.pageBox()->minimumSizeHint().height());
+    // The line shows both ends of the path.
+    const QString shown = dialog.pathLabel()->text();
+    EXPECT_TRUE(shown.startsWith(path.left(3))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(name.right(3))) << shown.toStdString();
+    const QLabel* line = dialog.pathLabel();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(shown), line->width());
+  }
+}
+
 TEST_F(AlbumNameDialogTest, ThePageBoxKeepsToTheProductsLimits) {
   struct Case {
     int minPage, maxPage, fewest, most;
   };
   for (const Case& c : std::vector<Case>{{0, 0, 11, 101},
-                                         {20, 60, 20, 60},
+                                         {20, 60, 21, 59},
                                          {5, 500, 11, 101},
                                          {60, 20, 11, 101}}) {
     product.MinPage = c.minPage;
@@ -123,6 +174,30 @@ TEST_F(AlbumNameDialogTest, ThePageBoxKeepsToTheProductsLimits) {
     dialog.pageBox()->setValue(c.most + 10);
     EXPECT_EQ(dialog.pages(), c.most);
   }
+}
+
+TEST_F(AlbumNameDialogTest, ThePageBoxStartsAtTheProductsOwnCountAndStepsByWhatABookCanHave) {
+  product.PageCount = 11;  // spreads: the product list says 21 页
+  product.MinPage = 11;
+  product.MaxPage = 50;
+  AlbumNameDialog dialog(product);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  EXPECT_EQ(dialog.pageBox()->value(), 21);
+  EXPECT_EQ(dialog.pages(), 21);
+  const QLabel* spreads = dialog.findChild<QLabel*>(QStringLiteral("lblSpreads"));
+  EXPECT_EQ(spreads->text(), QStringLiteral("（11 个跨页）"));
+
+  dialog.pageBox()->setFocus();
+  QTest::keyClick(dialog.pageBox(), Qt::Key_Up);
+  EXPECT_EQ(dialog.pages(), 23);
+  EXPECT_EQ(spreads->text(), QStringLiteral("（12 个跨页）"));
+  // A typed even count becomes the count the album will have when the box is left.
+  dialog.pageBox()->findChild<QLineEdit*>()->selectAll();
+  QTest::keyClicks(dialog.pageBox(), QStringLiteral("20"));
+  EXPECT_EQ(dialog.pages(), 19);
+  QTest::keyClick(dialog.pageBox(), Qt::Key_Tab);
+  EXPECT_EQ(dialog.pageBox()->value(), 19);
 }
 
 TEST_F(AlbumNameDialogTest, TheKeyboardWalksTheBoxesEnterConfirmsEscCancels) {

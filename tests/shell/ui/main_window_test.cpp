@@ -30,6 +30,7 @@
 #include "shell/program_settings.h"
 #include "shell/ui/album_name_dialog.h"
 #include "shell/ui/blocked_close_watch.h"
+#include "shell/ui/service_settings_dialog.h"
 #include "shell/ui/start_page.h"
 #include "shell/ui/web/product_window.h"
 #include "support/album_fixture.h"
@@ -202,7 +203,8 @@ TEST_F(MainWindowTest, NewAlbumFromProductToMainWindowThenSaveAndQuit) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("我的旅行 - ") + QString::fromUtf8(kProgramTitle));
   EXPECT_FALSE(window.isStartPageShown());
   EXPECT_TRUE(window.dock(MainWindow::StripDock)->isVisible());
-  // The name dialog's page box starts at the fewest pages a book may have.
+  // The name dialog offers the product's own count (3 spreads, 5 pages),
+  // raised to the fewest pages a new book may have.
   const int spreads = window.session().record.PageCount;
   EXPECT_EQ(spreads, SpreadsForChosenPages(kFewestNewAlbumPages));
   EXPECT_EQ(window.stripPanel()->view()->model()->rowCount(), spreads);
@@ -626,6 +628,29 @@ TEST_F(MainWindowTest, HelpAndSamplePagesGoToTheServiceHost) {
                                   QUrl("http://127.0.0.1:9/New_products.aspx?sf=1")}));
   // The order button waits for its window.
   EXPECT_FALSE(window.tool(MainWindow::Order)->isVisible());
+}
+
+TEST_F(MainWindowTest, TheSettingsActionOpensTheServiceAddressDialog) {
+  test::ScopedEnv noHost(kServiceHostVariable, QString());
+  settings->setServiceHost(QStringLiteral("http://photos.example:8080"));
+  MainWindow window(*settings);
+  window.show();
+  auto* action = window.findChild<QAction*>(QStringLiteral("actionSettings"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_EQ(action->text(), QStringLiteral("设置"));
+  QString shown;
+  ModalScript script;
+  script.then("the settings dialog",
+              [] { return qobject_cast<ServiceSettingsDialog*>(QApplication::activeModalWidget()); },
+              [&] {
+                auto* dialog = qobject_cast<ServiceSettingsDialog*>(QApplication::activeModalWidget());
+                shown = dialog->addressBox()->text();
+                QTest::keyClick(dialog, Qt::Key_Escape);
+              });
+  action->trigger();  // returns once the dialog closed
+  EXPECT_TRUE(script.done()) << script.waitingFor();
+  EXPECT_EQ(shown, QStringLiteral("http://photos.example:8080"));
+  EXPECT_EQ(settings->serviceHost(), QStringLiteral("http://photos.example:8080"));
 }
 
 }  // namespace

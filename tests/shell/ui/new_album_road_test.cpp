@@ -136,7 +136,7 @@ TEST_F(CataloguePageLimitsTest, TheRoadsNameDialogOffersTheCataloguesRange) {
   EXPECT_TRUE(script.done()) << script.waitingFor();
   EXPECT_TRUE(made.isEmpty());
   EXPECT_EQ(fewest, 15);
-  EXPECT_EQ(most, 40);
+  EXPECT_EQ(most, 39) << "40 pages: the most a book of whole spreads can have is 39";
 }
 
 TEST_F(CataloguePageLimitsTest, TheRefreshRunsOffTheCallersThreadAndKeepsTheCatalogue) {

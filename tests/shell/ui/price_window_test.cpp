@@ -96,8 +96,9 @@ TEST_F(PriceWindowTest, TheNameDialogsLinkAsksForHalfThePagesPlusAHalf) {
   product.Size = 1;
   product.MinPage = 11;
   product.MaxPage = 50;
-  for (const auto& [pages, target] : {std::pair{20, QByteArray("/Pro_Pricenoparam.aspx?size=1&page=10.5")},
-                                      std::pair{21, QByteArray("/Pro_Pricenoparam.aspx?size=1&page=11")}}) {
+  for (const auto& [pages, target] :
+       {std::pair{19, QByteArray("/Pro_Pricenoparam.aspx?size=1&page=10")},
+        std::pair{21, QByteArray("/Pro_Pricenoparam.aspx?size=1&page=11")}}) {
     server.setPage(target, "<html><body>价格</body></html>");
     AlbumNameDialog dialog(product);
     dialog.setPriceOpener([this](QWidget* over, const album::AlbumRecord& chosen, int chosenPages) {
@@ -131,11 +132,11 @@ TEST_F(PriceWindowTest, TheLinkIsHiddenWithoutAWindowAndWorksFromTheKeyboard) {
   offered.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&offered));
   offered.pageBox()->setFocus();
-  offered.pageBox()->setValue(24);
+  offered.pageBox()->setValue(23);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_EQ(QApplication::focusWidget(), offered.priceLink());
   QTest::keyClick(offered.priceLink(), Qt::Key_Space);
-  EXPECT_EQ(asked, QList<int>{24});
+  EXPECT_EQ(asked, QList<int>{23});
 }
 
 TEST_F(PriceWindowTest, TheBusyAnimationRunsUntilTheSlowPageArrives) {

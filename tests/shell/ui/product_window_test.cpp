@@ -168,6 +168,42 @@ TEST_F(ProductWindowTest, TheSamplePanelLoadsTheServicePageWithTheBusyAnimation)
   EXPECT_TRUE(prompter.shown().empty());
 }
 
+TEST_F(ProductWindowTest, AHostThatDoesNotAnswerOpensTheFirstLocalPanelAndOurOwnPageWithARetry) {
+  writeProduct("10", "横一", 0);
+  ASSERT_TRUE(server.setListening(false));
+  ProductWindow window;  // asked for the sample page
+  window.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.panel() == 0; }, 20000));
+  waitListed(window);
+  EXPECT_EQ(window.tabs()->currentIndex(), 0);
+  EXPECT_TRUE(window.list()->isVisible());
+  EXPECT_EQ(window.list()->count(), 1);
+  EXPECT_FALSE(window.serviceBusyIndicator()->isBusy());
+
+  // The sample panel shows our page: what failed, where, and a retry.
+  clickTab(window, kServicePanel);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isProbingHost(); }, 20000));
+  EXPECT_EQ(window.panel(), kServicePanel) << "a panel the user chose stays";
+  ServiceView* view = window.serviceView();
+  ASSERT_TRUE(view->isUnreachableShown());
+  EXPECT_TRUE(view->unreachableText().startsWith(QStringLiteral("无法连接服务器\n")));
+  EXPECT_TRUE(view->unreachableText().contains(server.root()))
+      << view->unreachableText().toStdString();
+  EXPECT_TRUE(view->retryButton()->isVisible());
+  EXPECT_EQ(server.count(kSample), 0);
+  EXPECT_FALSE(window.isServicePageBusy());
+
+  // The host is back: a retry shows the page.
+  ASSERT_TRUE(server.setListening(true));
+  QSignalSpy finished(view, &ServiceView::loadFinished);
+  QTest::mouseClick(view->retryButton(), Qt::LeftButton);
+  ASSERT_TRUE(finished.wait(20000));
+  EXPECT_TRUE(finished.first().first().toBool());
+  EXPECT_FALSE(view->isUnreachableShown());
+  EXPECT_EQ(view->view()->url().toString(), server.root() + QString::fromLatin1(kSample));
+  EXPECT_TRUE(prompter.shown().empty());
+}
+
 TEST_F(ProductWindowTest, SelectingAProductPlaysItsTemplateSet) {
   writeProduct("10", "横一", 0, 4);
   writeProduct("11", "横二", 0, 2);

@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
     }
     ok &= grabTo(window, out + QStringLiteral("/product-") + suffix + QStringLiteral(".png"));
     window.setPanel(shell::kServicePanel);
+    // The host is asked first: its page, or ours when nobody answers.
+    QTest::qWaitFor([&] { return !window.isProbingHost(); }, 20000);
     ok &= grabTo(window, out + QStringLiteral("/product-service-") + suffix + QStringLiteral(".png"));
     window.close();
 

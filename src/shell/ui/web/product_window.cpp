@@ -30,6 +30,8 @@
 #include <QWebEngineView>
 #include <QtConcurrent>
 
+#include <utility>
+
 namespace vtl::shell::ui {
 namespace {
 
@@ -133,6 +135,11 @@ ProductWindow::ProductWindow(int panel, QWidget* parent, ProgramSettings setting
   connect(&m_writeWatcher, &QFutureWatcher<Written>::finished, this, &ProductWindow::writeFinished);
   connect(m_serviceView, &ServiceView::busyChanged, m_serviceBusy, &BusyIndicator::setBusy);
   connect(m_serviceView, &ServiceView::downloadRequested, this, &ProductWindow::downloadRequested);
+  connect(m_serviceView, &ServiceView::retryRequested, this, [this] {
+    if (m_panel == kServicePanel) showServicePage();
+  });
+  connect(&m_probeWatcher, &QFutureWatcher<online::HostReach>::finished, this,
+          &ProductWindow::probeFinished);
   connect(m_view->page(), &QWebEnginePage::loadingChanged, this,
           [this](const QWebEngineLoadingInfo& info) {
             if (jobs::ui::IsUnloaded(info.url())) {
@@ -154,10 +161,14 @@ ProductWindow::ProductWindow(int panel, QWidget* parent, ProgramSettings setting
   }
   resize(size);
   showStatus(QString());
-  setPanel(panel >= 0 && panel < kProductPanelCount ? panel : kServicePanel);
+  const int first = panel >= 0 && panel < kProductPanelCount ? panel : kServicePanel;
+  m_firstServiceProbe = first == kServicePanel;
+  setPanel(first);
 }
 
 ProductWindow::~ProductWindow() {
+  if (m_probeStop) m_probeStop->store(true);
+  m_probeWatcher.waitForFinished();
   if (m_writeWatcher.isRunning()) {
     m_progress->cancel();
     m_writeWatcher.waitForFinished();
@@ -194,11 +205,36 @@ void ProductWindow::setPanel(int panel) {
   m_panels->setCurrentWidget(service ? static_cast<QWidget*>(m_serviceView) : m_catalogPage);
   m_deleteButton->setEnabled(!service);
   if (service) {
-    m_serviceView->navigate(ServicePageUrl(m_settings, QString::fromLatin1(kSamplePagePath)));
+    showServicePage();
   } else {
+    m_firstServiceProbe = false;  // the user went on: leave the panel alone
     m_serviceView->stop();  // a page out of sight keeps no busy animation running
+    m_serviceBusy->setBusy(false);
     startListing();
   }
+}
+
+void ProductWindow::showServicePage() {
+  m_serviceBusy->setBusy(true);
+  if (m_probeWatcher.isRunning()) return;  // its answer serves this showing too
+  m_probeStop = std::make_shared<std::atomic<bool>>(false);
+  const QUrl home = ServiceHomeUrl(m_settings);
+  m_probeWatcher.setFuture(QtConcurrent::run(
+      [home, stop = m_probeStop] { return online::ProbeHost(home, stop.get()); }));
+}
+
+void ProductWindow::probeFinished() {
+  const online::HostReach reach = m_probeWatcher.result();
+  const bool first = std::exchange(m_firstServiceProbe, false);
+  m_serviceBusy->setBusy(m_serviceView->isBusy());
+  if (reach == online::HostReach::Cancelled || m_panel != kServicePanel) return;
+  const QUrl sample = ServicePageUrl(m_settings, QString::fromLatin1(kSamplePagePath));
+  if (reach == online::HostReach::Answers) {
+    m_serviceView->navigate(sample);
+    return;
+  }
+  m_serviceView->showUnreachable(sample);
+  if (first) setPanel(0);
 }
 
 void ProductWindow::startListing() {
@@ -401,6 +437,7 @@ void ProductWindow::onDelete() {
 }
 
 void ProductWindow::reject() {
+  if (m_probeStop) m_probeStop->store(true);
   if (m_writeWatcher.isRunning()) {
     m_closeWhenIdle = true;
     m_pendingFile.clear();

@@ -5,6 +5,11 @@
 // service's sample page, whose "vtl://" links are offered through
 // downloadRequested.
 //
+// The sample page is shown only once the host has answered a quick request
+// (on a worker, bounded); a host that gives no answer gets our own page on
+// panel 3 with a retry button, and a window opened on panel 3 then turns to
+// the first local panel, so the user starts where something can be done.
+//
 // Threads. A panel's list is read and its thumbnails decoded on a worker;
 // the template set's page-flip data is written on a worker too (a newer
 // selection cancels the running write and follows it). The window's owner
@@ -12,6 +17,7 @@
 // productChosen, and opens the album-name dialog.
 #include "album/album_record.h"
 #include "jobs/pageflip_data.h"
+#include "online/host_probe.h"
 #include "platform/user_decision.h"
 #include "shell/product_catalogue.h"
 #include "shell/program_settings.h"
@@ -20,6 +26,7 @@
 #include <QFutureWatcher>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -74,6 +81,8 @@ class ProductWindow : public QDialog {
   ServiceView* serviceView() const { return m_serviceView; }
   BusyIndicator* serviceBusyIndicator() const { return m_serviceBusy; }
   bool isServicePageBusy() const;
+  // The host is being asked whether it answers.
+  bool isProbingHost() const { return m_probeWatcher.isRunning(); }
   QPushButton* nextButton() const { return m_nextButton; }
   QPushButton* installButton() const { return m_installButton; }
   QPushButton* deleteButton() const { return m_deleteButton; }
@@ -102,6 +111,8 @@ class ProductWindow : public QDialog {
     std::vector<platform::Notice> messages;
   };
 
+  void showServicePage();
+  void probeFinished();
   void startListing();
   void listingFinished();
   void selectionChanged();
@@ -132,6 +143,10 @@ class ProductWindow : public QDialog {
 
   ProgramSettings m_settings;
   int m_panel = -1;
+  QFutureWatcher<online::HostReach> m_probeWatcher;
+  std::shared_ptr<std::atomic<bool>> m_probeStop;
+  // Opened on the sample page and not yet told whether the host answers.
+  bool m_firstServiceProbe = false;
   std::vector<ProductAlbum> m_products;
   QFutureWatcher<std::vector<ProductAlbum>> m_listWatcher;
   int m_listingPanel = -1;

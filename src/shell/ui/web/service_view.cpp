@@ -4,6 +4,8 @@
 #include "shell/ui/web/service_page.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineSettings>
@@ -38,7 +40,38 @@ ServiceView::ServiceView(QWidget* parent) : QStackedWidget(parent) {
   font.setPointSizeF(font.pointSizeF() * 1.2);
   m_message->setFont(font);
   addWidget(m_message);
+
+  m_unreachable = new QWidget(this);
+  m_unreachable->setObjectName(QStringLiteral("HostUnreachable"));
+  m_unreachable->setAutoFillBackground(true);
+  m_unreachable->setBackgroundRole(QPalette::Base);
+  m_unreachableTitle = new QLabel(QString::fromUtf8(kHostUnreachableTitle), m_unreachable);
+  QFont titleFont = m_unreachableTitle->font();
+  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+  titleFont.setBold(true);
+  m_unreachableTitle->setFont(titleFont);
+  m_unreachableTitle->setAlignment(Qt::AlignCenter);
+  m_unreachableText = new QLabel(m_unreachable);
+  m_unreachableText->setObjectName(QStringLiteral("lblUnreachable"));
+  m_unreachableText->setAlignment(Qt::AlignCenter);
+  m_unreachableText->setWordWrap(true);
+  m_unreachableText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_unreachableText->setFont(font);
+  m_retry = new QPushButton(QString::fromUtf8(kRetryCaption), m_unreachable);
+  m_retry->setObjectName(QStringLiteral("cmdRetry"));
+  m_retry->setAutoDefault(false);
+  auto* unreachableLayout = new QVBoxLayout(m_unreachable);
+  unreachableLayout->setContentsMargins(24, 24, 24, 24);
+  unreachableLayout->addStretch(1);
+  unreachableLayout->addWidget(m_unreachableTitle);
+  unreachableLayout->addSpacing(12);
+  unreachableLayout->addWidget(m_unreachableText);
+  unreachableLayout->addSpacing(12);
+  unreachableLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+  unreachableLayout->addStretch(2);
+  addWidget(m_unreachable);
   setCurrentWidget(m_view);
+  connect(m_retry, &QPushButton::clicked, this, &ServiceView::retryRequested);
 
   connect(m_page, &QWebEnginePage::loadingChanged, this, &ServiceView::onLoadingChanged);
   connect(m_page, &QWebEnginePage::urlChanged, this, &ServiceView::historyChanged);
@@ -48,6 +81,18 @@ ServiceView::ServiceView(QWidget* parent) : QStackedWidget(parent) {
 bool ServiceView::isMessageShown() const { return currentWidget() == m_message; }
 
 QString ServiceView::messageText() const { return isMessageShown() ? m_message->text() : QString(); }
+
+void ServiceView::showUnreachable(const QUrl& url) {
+  m_unreachableText->setText(HostUnreachableText(url));
+  setCurrentWidget(m_unreachable);
+}
+
+bool ServiceView::isUnreachableShown() const { return currentWidget() == m_unreachable; }
+
+QString ServiceView::unreachableText() const {
+  if (!isUnreachableShown()) return {};
+  return m_unreachableTitle->text() + QLatin1Char('\n') + m_unreachableText->text();
+}
 
 void ServiceView::navigate(const QUrl& url) { navigate(QWebEngineHttpRequest(url)); }
 

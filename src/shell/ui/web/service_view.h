@@ -9,6 +9,7 @@
 #include <QWebEngineHttpRequest>
 
 class QLabel;
+class QPushButton;
 class QWebEngineLoadingInfo;
 class QWebEngineView;
 
@@ -27,6 +28,12 @@ class ServiceView : public QStackedWidget {
   bool isBusy() const { return m_busy; }
   bool isMessageShown() const;
   QString messageText() const;
+  // Our own page for a host that gave no answer: its address and a retry
+  // button (retryRequested). Stays until the next navigate.
+  void showUnreachable(const QUrl& url);
+  bool isUnreachableShown() const;
+  QString unreachableText() const;
+  QPushButton* retryButton() const { return m_retry; }
 
   void navigate(const QUrl& url);
   // A POST (the cart) or any other request, sent as it stands.
@@ -42,6 +49,7 @@ class ServiceView : public QStackedWidget {
   // A page finished loading (false: it failed or was stopped).
   void loadFinished(bool ok);
   void downloadRequested(const QString& rest);
+  void retryRequested();
 
  private:
   void onLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -51,6 +59,10 @@ class ServiceView : public QStackedWidget {
   QWebEngineView* m_view = nullptr;
   ServicePage* m_page = nullptr;
   QLabel* m_message = nullptr;
+  QWidget* m_unreachable = nullptr;
+  QLabel* m_unreachableTitle = nullptr;
+  QLabel* m_unreachableText = nullptr;
+  QPushButton* m_retry = nullptr;
   bool m_busy = false;
   QWebEngineHttpRequest m_lastRequest;  // what refresh sends after a failure
   bool m_failed = false;

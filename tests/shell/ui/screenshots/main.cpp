@@ -1,9 +1,11 @@
 // Takes screenshots of the dialogs and the progress window as a user sees
 // them: run under a virtual X server by scripts/screenshots.
 //   vtl_dialog_screenshots OUT_FOLDER SUFFIX
-// Writes OUT_FOLDER/album-name-SUFFIX.png, load-album-SUFFIX.png,
+// Writes OUT_FOLDER/album-name-SUFFIX.png, album-name-long-SUFFIX.png (a
+// 252-byte name), settings-SUFFIX.png, load-album-SUFFIX.png,
 // end-SUFFIX.png, job-SUFFIX.png, select-photos-SUFFIX.png, browser-SUFFIX.png (a page of a
-// stand-in service host, loading), browser-failed-SUFFIX.png (a host that cannot be reached) and
+// stand-in service host, loading), browser-failed-SUFFIX.png (a host that cannot be reached),
+// service-unreachable-SUFFIX.png (the product window's page for a host that gives no answer) and
 // splash-SUFFIX.png, with a few sample albums in a temporary application folder.
 #include "album/album_file.h"
 #include "album/album_info_xml.h"
@@ -19,6 +21,7 @@
 #include "shell/program_settings.h"
 #include "shell/service_pages.h"
 #include "shell/ui/album_name_dialog.h"
+#include "shell/ui/service_settings_dialog.h"
 #include "shell/ui/app_style.h"
 #include "shell/ui/web/browser_window.h"
 #include "shell/ui/end_dialog.h"
@@ -116,6 +119,21 @@ int main(int argc, char** argv) {
     ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/album-name") + suffix);
   }
   {
+    // A name of 252 bytes, the longest a file system takes: no row may overlap.
+    album::AlbumRecord product;
+    product.PageCount = 11;
+    shell::ui::AlbumNameDialog dialog(product);
+    dialog.nameBox()->setText(QStringLiteral("我们的夏天") + QString(252 - 15, QLatin1Char('n')));
+    dialog.show();
+    ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/album-name-long") + suffix);
+  }
+  {
+    shell::ProgramSettings settings(appFolder.filePath(QStringLiteral("desktop.ini")));
+    shell::ui::ServiceSettingsDialog dialog(settings);
+    dialog.show();
+    ok &= test::GrabWindowTo(dialog, out + QStringLiteral("/settings") + suffix);
+  }
+  {
     editor::AlbumSession session;
     jobs::JobRunner runner(session, {});
     shell::ui::LoadAlbumDialog dialog(runner);
@@ -197,6 +215,15 @@ int main(int argc, char** argv) {
     window.goHome();
     QTest::qWaitFor([&] { return window.isMessageShown(); }, 20000);
     ok &= test::GrabWindowTo(window, out + QStringLiteral("/browser-failed") + suffix);
+  }
+  {
+    // The product window's sample panel when the host gives no answer.
+    shell::ui::ServiceView view;
+    view.resize(900, 600);
+    const QString root = test::TestHttpServer::UnreachableRoot();
+    view.showUnreachable(QUrl(root + QStringLiteral("/sf_sample.htm")));
+    view.show();
+    ok &= test::GrabWindowTo(view, out + QStringLiteral("/service-unreachable") + suffix);
   }
   {
     // Taken while a loading step runs, half way through.
