@@ -50,6 +50,8 @@ class Desk:
         self.screen = WidgetDump(self.dump_file)
         self.programs = []
         self.shots = 0
+        # What a road noted on the way, to check in the saved album.
+        self.facts = {}
         self.service_host = unreachable_host()
         self.extra_env = extra_env or {}
 
@@ -65,8 +67,6 @@ class Desk:
             "VTL_SERVICE_HOST": self.service_host,
             "VTL_DESKTOP_LOG": self.desktop_log,
             "FOLIMORA_AUTOMATION_FILE": self.dump_file,
-            "QTWEBENGINE_CHROMIUM_FLAGS": "--disable-gpu --no-sandbox",
-            "QTWEBENGINE_DISABLE_SANDBOX": "1",
             **self.extra_env,
         })
 
@@ -88,6 +88,9 @@ class Desk:
             raise JourneyFailure(f"vtl {' '.join(arguments)} exited {result.returncode}: "
                                  f"{result.stdout}{result.stderr}")
         return result
+
+    def running(self):
+        return any(program.poll() is None for program in self.programs)
 
     def close(self):
         for program in self.programs:
@@ -142,22 +145,33 @@ class Desk:
 
     # What the hand does.
 
-    def click(self, name=None, text=None, cls=None, window=None, double=False, timeout=30):
-        widget = self.wait(f"enabled {name or text}", lambda: self._enabled(name, text, cls, window),
-                           timeout)
+    def click(self, name=None, text=None, cls=None, window=None, double=False, timeout=30,
+              within=None):
+        widget = self.wait(f"enabled {name or text}",
+                           lambda: self._enabled(name, text, cls, window, within), timeout)
         self.settle(widget["window"])
-        widget = self._enabled(name, text, cls, window) or widget
+        widget = self._enabled(name, text, cls, window, within) or widget
         self.hand.click(*centre(widget["visible"]), double=double)
         return widget
 
     def settle(self, window):
-        """Waits until a window is active and the window manager has placed it."""
+        """Waits until a window is active and the window manager has placed it.
+        A window left without focus (the window manager does not always give
+        it back when a dialog closes) gets a click on its title bar, as a
+        person would give it."""
         def placed():
             first = self._window(window)
             time.sleep(0.1)
             second = self._window(window)
             return (first and second and second.get("active") and first["rect"] == second["rect"]
                     and second)
+        try:
+            return self.wait(f"window {window} active and still", placed, 3)
+        except JourneyFailure:
+            top = self._window(window)
+            if top:
+                x, y, w, _ = top["rect"]
+                self.hand.click(x + w // 2, max(y - 8, 1))
         return self.wait(f"window {window} active and still", placed, 20)
 
     def click_tab(self, bar, text, window=None):
@@ -178,8 +192,8 @@ class Desk:
                 continue
         raise JourneyFailure(f"tab {text} of {bar} did not become current")
 
-    def _enabled(self, name, text, cls, window):
-        widget = self.screen.find(name=name, text=text, cls=cls, window=window)
+    def _enabled(self, name, text, cls, window, within=None):
+        widget = self.screen.find(name=name, text=text, cls=cls, window=window, within=within)
         return widget if widget and widget.get("enabled") else None
 
     def click_at(self, point, double=False, button=1):

@@ -2,6 +2,7 @@
 
 import json
 import os
+import re
 import time
 
 from journey_program import Desk
@@ -114,15 +115,15 @@ def edit_book(desk):
     desk.shot("photo-dropped")
     placed = frame["name"]
 
-    # The photo moved inside its frame, then zoomed with the frame's tool box.
+    # The photo zoomed with the frame's tool box, then moved inside its frame.
     steps = len(history_rows(desk))
     x, y = centre(frame_named(desk, placed)["rect"])
     desk.click_at((x, y))
-    desk.hand.drag((x, y), (x + 25, y + 15), steps=8, hold=0.1)
-    desk.wait("the move in the history", lambda: len(history_rows(desk)) > steps)
-    steps = len(history_rows(desk))
-    desk.click(name="ToolButton0", window="frmmain")  # 放大 in the photo's tool box
+    desk.click(name="ToolButton0", window="frmmain", within="PictureToolBox")  # 放大
     desk.wait("the zoom in the history", lambda: len(history_rows(desk)) > steps)
+    steps = len(history_rows(desk))
+    desk.hand.drag((x, y), (x + 12, y + 8), steps=8, hold=0.1)
+    desk.wait("the move in the history", lambda: len(history_rows(desk)) > steps)
     desk.shot("photo-moved-and-zoomed")
 
     # A template from the browser onto the right page of the next spread.
@@ -131,6 +132,8 @@ def edit_book(desk):
     tab = desk.wait("the template tab", lambda: dock_tab(desk, "模版"))
     desk.click_at(centre(tab["rect"]))
     template = desk.row_point("templateList", 0)
+    # Its tile says how many photos it holds ("1 张照片").
+    desk.facts["template photos"] = int(re.search(r"(\d+) 张照片", desk.rows("templateList")[0]["text"]).group(1))
     right = desk.wait("the right page", lambda: page_item(desk, "right"))
     before = frame_names(desk)
     desk.hand.drag(template, centre(right["rect"]))
@@ -180,7 +183,9 @@ def page_item(desk, side):
 
 
 def frame_names(desk):
-    return sorted(item.get("name", "") for item in canvas_items(desk) if item.get("kind") != "page")
+    """What the frames on the page are and where: a template changes it."""
+    return sorted((item.get("kind", ""), tuple(item.get("rect", ())))
+                  for item in canvas_items(desk) if item.get("kind") != "page")
 
 
 def text_items(desk):
@@ -189,7 +194,7 @@ def text_items(desk):
 
 def add_and_reedit_text(desk, shoot=None):
     before = len(text_items(desk))
-    desk.click(name="ToolButton3", window="frmmain")  # 添加文字
+    desk.click(name="ToolButton3", window="frmmain", within="frmTool")  # 添加文字
     desk.wait_window("frmTextEdit")
     desk.click(name="Text1", window="frmTextEdit")
     desk.hand.key("ctrl+a")
@@ -246,6 +251,7 @@ def finish_book(desk):
     desk.wait_window("frmflash", 60)
     desk.wait("the preview ready", lambda: (desk.screen.find(name="Command3", window="frmflash")
                                             or {}).get("enabled"), 120)
+    time.sleep(3)  # the page-flip book draws itself in the web view
     desk.shot("preview")
     export_ealbum(desk)
     export_pdf(desk)
@@ -302,6 +308,9 @@ def press(desk, captions):
     widget = desk.wait(f"a button {captions[0]}", button)
     desk.settle(widget["window"])
     desk.click_at(centre(button()["visible"]))
+    # The box goes; the next message is another one.
+    desk.wait(f"the box of {captions[0]} to close",
+              lambda: not desk._window(widget["window"]) or not desk.running())
 
 
 def press_yes(desk):
@@ -376,13 +385,18 @@ def verify_saved_album(desk):
     rich = next(value(r, 22) for r in texts if TEXT + "!" in value(r, 22))
     if "\\b" not in rich or f"\\fs{TEXT_SIZE * 2}" not in rich:
         raise AssertionError("the text lost its bold or its size: " + rich[:300])
-    references = [value(r, 20) for r in photos]
-    edited = [ref for ref in references if "edit" in ref.lower() or "_e" in ref.lower()]
-    images = os.listdir(os.path.join(folder, "image"))
-    if len(images) <= 12:
-        raise AssertionError(f"no edited photo file in the album's images: {images}")
-    if len(records[2]) == 0:
-        raise AssertionError("the template dropped on spread 3 left no frames")
+    # The photo editor's copy ("photo-04.1.jpg") is what the frame shows now.
+    edited = [r for r in records[0] if value(r, 2) == "1" and re.search(r"\.\d+\.jpg$", value(r, 20))]
+    if not edited:
+        raise AssertionError("the edited photo is not in its frame: " +
+                             repr([value(r, 20) for r in records[0]]))
+    if not os.path.isfile(os.path.join(folder, "image", value(edited[0], 20).split("=", 1)[1])):
+        raise AssertionError("the edited photo's file is missing")
+    # The template dropped on the right page of spread 3 laid out its photo frames.
+    right_photo_frames = [r for r in records[2] if value(r, 2) == "1" and value(r, 23) == "1"]
+    if len(right_photo_frames) != desk.facts["template photos"]:
+        raise AssertionError(f"spread 3's right page has {len(right_photo_frames)} photo frames, "
+                             f"the template {desk.facts['template photos']}")
 
 
 def vtl_album(desk, name, photos=4):

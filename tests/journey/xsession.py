@@ -68,7 +68,13 @@ class XSession:
                     process.kill()
 
     def screenshot(self, path):
-        """The whole screen as a PNG (xwd, converted here)."""
+        """The whole screen as a PNG. ImageMagick's import reads every window
+        as it shows; xwd's reading of the root misses some dialogs' pixels,
+        so it is only the fallback (converted here)."""
+        if shutil.which("import"):
+            subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                           capture_output=True, timeout=30, check=True)
+            return
         raw = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
                              capture_output=True, timeout=20).stdout
         write_png(path, *xwd_pixels(raw))
@@ -192,8 +198,10 @@ class WidgetDump:
                 widget["window"] = top_name
                 yield widget
 
-    def find(self, name=None, text=None, cls=None, window=None, shown=True):
+    def find(self, name=None, text=None, cls=None, window=None, shown=True, within=None):
         for widget in self.widgets(window):
+            if within is not None and within not in widget.get("within", []):
+                continue
             if name is not None and widget.get("name") != name:
                 continue
             if text is not None and text != widget.get("text") and text != widget.get("text", "").replace("&", ""):
@@ -212,5 +220,7 @@ def centre(rect):
 
 
 def have_tools():
-    missing = [tool for tool in ("Xvfb", "openbox", "xdotool", "xwd") if shutil.which(tool) is None]
+    missing = [tool for tool in ("Xvfb", "openbox", "xdotool") if shutil.which(tool) is None]
+    if not shutil.which("import") and not shutil.which("xwd"):
+        missing.append("import")
     return missing

@@ -11,8 +11,10 @@ namespace {
 QAction* newStackAction(EditorFacade& facade, QObject* parent, bool redo) {
   auto* action = new QAction(redo ? QStringLiteral("重做") : QStringLiteral("撤销"), parent);
   action->setObjectName(redo ? QStringLiteral("RedoAction") : QStringLiteral("UndoAction"));
-  action->setShortcut(redo ? QKeySequence(QStringLiteral("Ctrl+Shift+Z"))
-                           : QKeySequence(QKeySequence::Undo));
+  // Redo answers both keys people bring from other programs.
+  action->setShortcuts(redo ? QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                                                  QKeySequence(QStringLiteral("Ctrl+Y"))}
+                            : QList<QKeySequence>{QKeySequence(QKeySequence::Undo)});
   QUndoStack* stack = facade.undoStack();
   const auto renew = [action, stack, &facade, redo] {
     action->setEnabled(!facade.isBusy() && (redo ? stack->canRedo() : stack->canUndo()));

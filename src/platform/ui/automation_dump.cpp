@@ -128,6 +128,13 @@ QJsonObject describe(const QWidget* widget) {
   const QRect visible = clippedByAncestors(widget);
   entry.insert("visible", visible.isEmpty() ? QJsonArray() : screenRect(widget, visible));
   if (!widget->accessibleName().isEmpty()) entry.insert("accessible", widget->accessibleName());
+  // The named boxes it sits in, nearest first: names repeat across boxes.
+  QJsonArray within;
+  for (const QWidget* up = widget->parentWidget(); up && !widget->isWindow(); up = up->parentWidget()) {
+    if (!up->objectName().isEmpty()) within.append(up->objectName());
+    if (up->isWindow()) break;
+  }
+  if (!within.isEmpty()) entry.insert("within", within);
   if (widget->hasFocus()) entry.insert("focus", true);
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget); button && button->isCheckable())
     entry.insert("checked", button->isChecked());
