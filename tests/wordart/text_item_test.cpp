@@ -159,6 +159,7 @@ TEST(TextItemRecord, PlainTextReadsItsLookFromItsRichText) {
 }
 
 TEST(TextItemSettingsTest, NewItemsDefaultToAFamilyThatWritesChinese) {
+  vtl::test::EnsureGuiApplication();  // the font list
   const QString family = DefaultTextFontFamily();
   EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese))
       << family.toStdString();
