@@ -113,12 +113,17 @@ class Desk:
             print(f"journey: no screenshot for {step}: {error}")
         return path
 
-    def wait(self, what, predicate, timeout=30):
+    def wait(self, what, predicate, timeout=30, quiet=False):
+        """Polls the predicate until it gives a value; a timeout fails the
+        step (with a screenshot and the widgets seen, unless quiet: the
+        caller tries another way)."""
         deadline = time.time() + timeout
         while True:
             value = predicate()
             if value:
                 return value
+            if time.time() > deadline and quiet:
+                raise JourneyFailure(f"waited {timeout} s for {what}")
             if time.time() > deadline:
                 self.shot("failed-" + what.replace(" ", "-")[:40])
                 with open(os.path.join(self.folder, "widgets-at-failure.json"), "w") as out:
@@ -127,12 +132,12 @@ class Desk:
             time.sleep(0.15)
 
     def wait_window(self, name, timeout=30):
-        return self.wait(f"window {name}", lambda: self._window(name), timeout)
+        return self.wait(f"window {name}", lambda: self.window(name), timeout)
 
     def wait_gone(self, name, timeout=30):
-        return self.wait(f"{name} to close", lambda: self._window(name) is None, timeout)
+        return self.wait(f"{name} to close", lambda: self.window(name) is None, timeout)
 
-    def _window(self, name):
+    def window(self, name):
         for window in self.screen.windows():
             if name in (window.get("name"), window.get("title")):
                 return window
@@ -155,24 +160,30 @@ class Desk:
         return widget
 
     def settle(self, window):
-        """Waits until a window is active and the window manager has placed it.
-        A window left without focus (the window manager does not always give
-        it back when a dialog closes) gets a click on its title bar, as a
-        person would give it."""
-        def placed():
-            first = self._window(window)
-            time.sleep(0.1)
-            second = self._window(window)
-            return (first and second and second.get("active") and first["rect"] == second["rect"]
-                    and second)
+        """Waits until the window manager has placed a window and it has the
+        focus. A window left without focus (the window manager does not always
+        give it back when a dialog closes) gets a click on its title bar, as a
+        person would give it; one that still does not report the focus is
+        taken as it is once it stands still: a click reaches it all the same."""
+        def placed(need_focus):
+            def check():
+                first = self.window(window)
+                time.sleep(0.15)
+                second = self.window(window)
+                return (first and second and first["rect"] == second["rect"]
+                        and (second.get("active") or not need_focus) and second)
+            return check
         try:
-            return self.wait(f"window {window} active and still", placed, 3)
+            return self.wait(f"window {window} active and still", placed(True), 3, quiet=True)
         except JourneyFailure:
-            top = self._window(window)
+            top = self.window(window)
             if top:
                 x, y, w, _ = top["rect"]
                 self.hand.click(x + w // 2, max(y - 8, 1))
-        return self.wait(f"window {window} active and still", placed, 20)
+        try:
+            return self.wait(f"window {window} active and still", placed(True), 3, quiet=True)
+        except JourneyFailure:
+            return self.wait(f"window {window} still", placed(False), 20)
 
     def click_tab(self, bar, text, window=None):
         """A tab of a tab bar, clicked until it is the current one."""
@@ -186,7 +197,7 @@ class Desk:
             self.settle(self.screen.find(name=bar, window=window)["window"])
             self.click_at(centre(tab()["rect"]))
             try:
-                self.wait(f"tab {text} current", lambda: (tab() or {}).get("current"), 3)
+                self.wait(f"tab {text} current", lambda: (tab() or {}).get("current"), 3, quiet=True)
                 return
             except JourneyFailure:
                 continue

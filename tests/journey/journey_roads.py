@@ -47,9 +47,9 @@ def make_book(desk):
     desk.shot("named")
     desk.click(name="cmdOK", window="frmAlbumName")
 
-    selection = desk.wait("the photo selection", lambda: desk.screen.find(text="添加照片..."))
+    desk.wait_window("frmSelectPhoto")
     desk.shot("photo-selection")
-    desk.click(text="添加照片...")
+    desk.click(text="添加照片...", window="frmSelectPhoto")
     dialog = desk.wait("a file dialog", lambda: desk.screen.find(cls="QFileDialog"), 20)
     desk.type_into("fileNameEdit", desk.photos, window=dialog.get("name"))
     desk.hand.key("Return")
@@ -60,7 +60,7 @@ def make_book(desk):
     desk.wait("the photos in the selection",
               lambda: len(photo_rows(desk)) == len(names), 60)
     desk.shot("photos-chosen")
-    desk.click(text="创建相册")
+    desk.click(text="创建相册", window="frmSelectPhoto")
     desk.wait("the album in the editor", lambda: ALBUM_NAME in main_title(desk), 120)
     desk.wait_gone("frmprograss", 60)
     desk.shot("album-created")
@@ -84,7 +84,7 @@ def photo_rows(desk):
 
 
 def main_title(desk):
-    window = desk._window("frmmain")
+    window = desk.window("frmmain")
     return window.get("title", "") if window else ""
 
 
@@ -310,7 +310,7 @@ def press(desk, captions):
     desk.click_at(centre(button()["visible"]))
     # The box goes; the next message is another one.
     desk.wait(f"the box of {captions[0]} to close",
-              lambda: not desk._window(widget["window"]) or not desk.running())
+              lambda: not desk.window(widget["window"]) or not desk.running())
 
 
 def press_yes(desk):
@@ -433,20 +433,14 @@ def wrong_inputs(args, folder):
         for label, name, says in WRONG_NAMES:
             desk.type_into("txtName", name) if name else clear_field(desk, "txtName")
             desk.click(name="cmdOK", window="frmAlbumName")
-            box, text = desk.message()
-            desk.shot(f"name-{label}")
-            if says not in text:
-                raise AssertionError(f"name {label}: the message {text!r} does not say {says!r}")
+            expect_message(desk, f"name-{label}", says)
             press_ok(desk)
             desk.wait("the name dialog again", lambda: desk.screen.modal() == "frmAlbumName")
 
         # An existing name: No keeps the dialog and the album, Yes goes on.
         desk.type_into("txtName", "Existing")
         desk.click(name="cmdOK", window="frmAlbumName")
-        box, text = desk.message()
-        desk.shot("name-existing")
-        if "您是否要覆盖该相册" not in text:
-            raise AssertionError(f"the overwrite question reads {text!r}")
+        expect_message(desk, "name-existing", "您是否要覆盖该相册")
         press_no(desk)
         desk.wait("the name dialog again", lambda: desk.screen.modal() == "frmAlbumName")
         if not os.path.isfile(existing):
@@ -458,16 +452,22 @@ def wrong_inputs(args, folder):
         # No photo chosen: 创建相册 says so and asks before an empty album.
         desk.wait_window("frmSelectPhoto")
         desk.click(text="创建相册", window="frmSelectPhoto")
-        box, text = desk.message()
-        desk.shot("no-photos")
-        if "照片" not in text:
-            raise AssertionError(f"creating without photos says {text!r}")
+        expect_message(desk, "no-photos", "照片")
         press_no(desk)
         desk.wait("the photo selection again", lambda: desk.screen.modal() == "frmSelectPhoto")
         if not os.path.isfile(existing):
             raise AssertionError("the existing album went before a new one was made")
     finally:
         desk.close()
+
+
+def expect_message(desk, step, says):
+    """The message box on screen, shot, and its text checked for `says`."""
+    _, text = desk.message()
+    desk.shot(step)
+    if says not in text:
+        raise AssertionError(f"{step}: the message {text!r} does not say {says!r}")
+    return text
 
 
 def clear_field(desk, name):

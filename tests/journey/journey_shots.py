@@ -36,7 +36,7 @@ def main():
     try:
         album = vtl_album(desk, "Screenshots", photos=8)
         desk.start(album)
-        desk.wait("the album open", lambda: "Screenshots" in (desk._window("frmmain") or {}).get("title", ""), 60)
+        desk.wait("the album open", lambda: "Screenshots" in (desk.window("frmmain") or {}).get("title", ""), 60)
         # Maximised, as a person with a small screen keeps it.
         main = desk.settle("frmmain")
         x, y, w, _ = main["rect"]
@@ -54,7 +54,7 @@ def main():
 
 
 def maximised(desk, width, height):
-    window = desk._window("frmmain")
+    window = desk.window("frmmain")
     return window and window["rect"][2] >= width * 0.9 and window
 
 
