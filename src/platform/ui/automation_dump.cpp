@@ -17,7 +17,6 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolButton>
-#include <QWindow>
 
 #include <utility>
 
@@ -54,7 +53,10 @@ QString widgetText(const QWidget* widget) {
     return tool->defaultAction()->text();
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
-  if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->text();
+  // A password never leaves its box: the dump shows what the screen shows.
+  if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+    return edit->echoMode() == QLineEdit::Normal ? edit->text()
+                                                 : QString(edit->text().size(), QChar(0x25CF));
   if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return spin->text();
   if (const auto* combo = qobject_cast<const QComboBox*>(widget)) return combo->currentText();
   if (const auto* text = qobject_cast<const QTextEdit*>(widget)) return text->toPlainText();
