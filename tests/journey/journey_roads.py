@@ -326,6 +326,8 @@ def press_ok(desk):
 
 
 def quit_program(desk):
+    # Nothing may be running: Alt+F4 would close the job's window instead.
+    desk.wait("no window over the main window", lambda: not desk.screen.modal(), 60)
     desk.click_at(centre(desk.widget(name="frmView")["visible"]))
     desk.hand.key("alt+F4")
     desk.message()
@@ -345,6 +347,7 @@ def reopen_book(desk):
     # As a file manager opens it: the album file as the only argument.
     desk.start(album_file(desk))
     desk.wait("the album open again", lambda: ALBUM_NAME in main_title(desk), 60)
+    desk.wait_gone("frmprograss", 60)
     desk.shot("reopened")
     quit_program(desk)
 

@@ -187,10 +187,16 @@ void AutomationDump::writeNow() {
   const QWidget* modal = QApplication::activeModalWidget();
   const QWidget* popup = QApplication::activePopupWidget();
   const QWidget* focus = QApplication::focusWidget();
+  // A window without a name (a message box, say) goes by its class.
+  const auto nameOf = [](const QWidget* w) {
+    if (!w) return QString();
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                     : w->objectName();
+  };
   const QJsonObject root{{"windows", windows},
-                         {"modal", modal ? modal->objectName() : QString()},
-                         {"popup", popup ? popup->objectName() : QString()},
-                         {"focus", focus ? focus->objectName() : QString()},
+                         {"modal", nameOf(modal)},
+                         {"popup", nameOf(popup)},
+                         {"focus", nameOf(focus)},
                          {"pid", QCoreApplication::applicationPid()}};
   const QByteArray bytes = QJsonDocument(root).toJson(QJsonDocument::Compact);
   if (bytes == m_last) return;
