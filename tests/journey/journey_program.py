@@ -30,7 +30,7 @@ class Desk:
         self.folder = folder
         self.work = os.path.join(folder, "work")
         self.app_folder = os.path.join(self.work, "Folimora")
-        # The tree as installed; the program and its modules are linked, not copied.
+        # A copy of the tree as installed: what the road writes there stays its own.
         shutil.copytree(args.app_folder, self.app_folder, symlinks=True,
                         ignore=shutil.ignore_patterns("My Albums", "Upload"))
         for name in ("My Albums", "Upload"):
