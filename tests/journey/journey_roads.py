@@ -328,12 +328,21 @@ def press_ok(desk):
 def quit_program(desk):
     # Nothing may be running: Alt+F4 would close the job's window instead.
     desk.wait("no window over the main window", lambda: not desk.screen.modal(), 60)
-    desk.click_at(centre(desk.widget(name="frmView")["visible"]))
-    desk.hand.key("alt+F4")
-    desk.message()
+    # The window manager closes the window it has given the keyboard: a click
+    # on the main window's title bar first, as a person's hand does.
+    for attempt in range(2):
+        x, y, w, _ = desk.settle("frmmain")["rect"]
+        desk.click_at((x + w // 2, max(y - 8, 1)))
+        desk.hand.key("alt+F4")
+        try:
+            desk.wait("the exit question", lambda: desk.screen.find(cls="QMessageBox"), 10,
+                      quiet=attempt == 0)
+            break
+        except JourneyFailure:
+            continue
     press_yes(desk)
     deadline = time.time() + 60
-    while any(program.poll() is None for program in desk.programs):
+    while desk.running():
         if time.time() > deadline:
             raise JourneyFailure("the program did not end after the exit question")
         time.sleep(0.2)
