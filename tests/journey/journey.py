@@ -14,14 +14,13 @@ are named); 77: the X tools are missing."""
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from xsession import JourneyFailure, XSession, Hand, WidgetDump, centre, have_tools  # noqa: E402
+from xsession import have_tools  # noqa: E402
 from journey_roads import ROADS  # noqa: E402
 
 

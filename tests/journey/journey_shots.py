@@ -14,8 +14,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from journey_program import Desk  # noqa: E402
-from journey_roads import vtl_album, quit_program, text_items, add_and_reedit_text  # noqa: E402
-from xsession import centre  # noqa: E402
+from journey_roads import vtl_album, quit_program, add_and_reedit_text  # noqa: E402
 
 
 def main():
@@ -41,7 +40,7 @@ def main():
         main = desk.settle("frmmain")
         x, y, w, _ = main["rect"]
         desk.click_at((x + w // 2, y - 8 * args.scale), double=True)  # the title bar
-        window = desk.wait("the main window maximised", lambda: maximised(desk, width, height), 10)
+        desk.wait("the main window maximised", lambda: maximised(desk, width, height), 10)
         desk.wait("the tool panel shown", lambda: desk.screen.find(name="CommandNext"))
         desk.session.screenshot(os.path.join(args.out, f"{args.name}-main-window.png"))
         add_and_reedit_text(desk, shoot=lambda: desk.session.screenshot(
