@@ -295,6 +295,8 @@ void CanvasView::updateLayout() {
   // On whole device pixels, so the pictures are drawn without resampling.
   const qreal dpr = viewport()->devicePixelRatioF();
   m_origin = QPointF(std::floor(x * dpr) / dpr, std::floor(y * dpr) / dpr);
+  // Zoom, scroll and size move the frames without a word from the session.
+  publishAutomationItems();
 }
 
 QPointF CanvasView::viewPointOf(QPointF canvasPoint) const { return m_origin + canvasPoint * m_zoom; }
@@ -475,9 +477,6 @@ void CanvasView::paintEvent(QPaintEvent* event) {
       painter.drawPixmap(warningRect(overlay), m_warningIcon);
     }
   }
-  painter.end();
-  // Zoom and scroll move the frames without a word from the session.
-  publishAutomationItems();
 }
 
 void CanvasView::paintPictures(QPainter& painter, const QRegion& region) {
