@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
   }
   {
     editor::ui::ToolPanelView panel(facade, runner);
-    panel.resize(280, 760);
+    // As wide as the main window makes its dock: the panel's own width.
+    panel.resize(panel.sizeHint().width(), 760);
     panel.show();
     ok &= test::GrabWindowTo(panel, out + QStringLiteral("/tool-panel") + suffix);
   }
